@@ -1,0 +1,159 @@
+#pragma once
+
+// What the engine needs of the platform. engine/sdl/ implements it over SDL; tests use their own fakes.
+// Every call is made on the main thread, except ImageCodec::decode, which the texture loader calls
+// from its own thread.
+
+#include "engine/Geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirvo {
+
+/// Pixels in memory: RGBA, 8 bits a channel, straight alpha, the top row first.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+/// A picture uploaded to the renderer.
+class Texture {
+public:
+    virtual ~Texture() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    std::size_t bytes() const { return static_cast<std::size_t>(width()) * height() * 4; }
+};
+using TextureRef = std::shared_ptr<Texture>;
+
+/// A corner of a drawn triangle: position in pixels of the current target (y downwards, as the
+/// renderer sees it), texture coordinate from 0 to 1, and a colour that multiplies the texture.
+struct Vertex {
+    Vec2 position;
+    Vec2 texCoord;
+    Color4B color;
+};
+
+enum class BlendMode { Alpha, Additive };
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    /// Size of the window or of the off-screen surface, in pixels.
+    virtual Size outputSize() const = 0;
+    virtual TextureRef createTexture(const Image& image) = 0;
+    /// A texture that can be drawn into with setTarget().
+    virtual TextureRef createTarget(int width, int height) = 0;
+    /// Null draws to the output again.
+    virtual void setTarget(Texture* target) = 0;
+    virtual void clear(Color4B colour) = 0;
+    /// Triangles of the texture, or of plain colour when the texture is null.
+    virtual void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                               BlendMode blend) = 0;
+    /// Limits drawing to a rectangle in pixels of the current target (y downwards); nullopt lifts it.
+    virtual void setClip(std::optional<Rect> pixels) = 0;
+    /// Reads the current target back.
+    virtual Image readPixels() = 0;
+    virtual void present() = 0;
+};
+
+/// Decodes and encodes picture files.
+class ImageCodec {
+public:
+    virtual ~ImageCodec() = default;
+    /// Safe to call from any thread.
+    virtual std::optional<Image> decode(std::span<const std::byte> file) const = 0;
+    virtual bool writePng(const Image& image, const std::string& path) const = 0;
+};
+
+enum class FontFace { Regular, Bold, Display };
+
+/// One rasterised character: its coverage as white pixels with alpha, and where it sits on the line.
+struct Glyph {
+    Image image;
+    int bearingX = 0; ///< from the pen to the image's left edge
+    int bearingY = 0; ///< from the baseline up to the image's top edge
+    int advance = 0;
+};
+
+struct FontMetrics {
+    int ascent = 0;
+    int descent = 0; ///< positive, below the baseline
+    int lineHeight = 0;
+};
+
+class GlyphSource {
+public:
+    virtual ~GlyphSource() = default;
+    virtual FontMetrics metrics(FontFace face, int pixelSize) = 0;
+    /// Nullopt when no font has the character.
+    virtual std::optional<Glyph> glyph(FontFace face, int pixelSize, char32_t character) = 0;
+};
+
+/// Music and sound effects. A device that cannot play simply plays nothing.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual bool playMusic(const std::string& path, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual bool isMusicPlaying() const = 0;
+    virtual void setMusicVolume(float volume) = 0;
+    /// Returns an id for stopEffect(), or 0 when nothing plays.
+    virtual int playEffect(const std::string& path, bool loop) = 0;
+    virtual void stopEffect(int id) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void preloadEffect(const std::string& path) = 0;
+    virtual void setEffectsVolume(float volume) = 0;
+    virtual void pauseAll() = 0;
+    virtual void resumeAll() = 0;
+};
+
+/// The system's text input: the keyboard and its input method.
+class TextInput {
+public:
+    virtual ~TextInput() = default;
+    /// `area` is where the edited text is shown, in window pixels, so that the input method can place its window.
+    virtual void start(Rect area) = 0;
+    virtual void stop() = 0;
+};
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    virtual void setText(const std::string& text) = 0;
+    virtual std::string text() const = 0;
+};
+
+/// The platform's protected store for short secrets, such as passwords.
+class CredentialStore {
+public:
+    virtual ~CredentialStore() = default;
+    virtual bool write(std::string_view name, std::string_view secret) = 0;
+    virtual std::optional<std::string> read(std::string_view name) = 0;
+    virtual bool erase(std::string_view name) = 0;
+};
+
+/// Everything a host hands to the engine. The host owns the objects and keeps them alive while the engine runs.
+struct Backend {
+    Renderer* renderer = nullptr;
+    ImageCodec* images = nullptr;
+    GlyphSource* glyphs = nullptr;
+    AudioDevice* audio = nullptr;
+    TextInput* textInput = nullptr;
+    Clipboard* clipboard = nullptr;
+    CredentialStore* credentials = nullptr;
+};
+
+} // namespace mirvo
