@@ -191,10 +191,7 @@ ValueMap readPropertyListFile(const std::filesystem::path& path) {
 }
 
 std::string formatPropertyList(const Value& value) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                      "<plist version=\"1.0\">\n";
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
     appendValue(out, value, 0);
     out += "</plist>\n";
     return out;

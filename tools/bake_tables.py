@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""Bakes the small game tables of assets/tables/ into the files that game and server read.
+
+    python3 tools/bake_tables.py SOURCE_ASSETS_DIR OUT_ASSETS_DIR
+
+Sources are plain tables that a person edits: tab-separated rows under a header line, or one word a line; lines
+that begin with "#" and empty lines are comments. A row that breaks a rule stops the bake with its file and
+line. The output depends on the sources alone, and a file whose bytes would not change is not written again.
+"""
+
+import os
+import plistlib
+import sys
+import tempfile
+from pathlib import Path
+from xml.sax.saxutils import escape
+
+MAX_NAME_CHARACTERS = 5
+MAX_NAME_BYTES = 15  # the nickname box refuses more
+ROBOT_ID_LIMIT = 20000  # ids below it are robots
+RESERVED_ROBOT_ID = 1999
+MAX_ROBOT_TITLE = 38  # the later titles are prizes of dated events
+PORTRAITS = range(1, 12)
+NOTICE_COUNT = 16
+COMPETITION_NOTICE = 16  # shown before a competition; the others are drawn at random
+NAME_LIST_WORDS = 30
+ROBOTS = 30
+
+
+class BakeError(Exception):
+    def __init__(self, path, line, message):
+        super().__init__(f"{path}:{line}: {message}")
+
+
+class Source:
+    """A source file read as numbered lines, comments and empty lines left out."""
+
+    def __init__(self, path):
+        self.path = path
+        try:
+            text = path.read_text(encoding="utf-8")
+        except (OSError, UnicodeDecodeError) as error:
+            raise BakeError(path, 0, f"cannot be read as UTF-8 text: {error}") from error
+        self.lines = [(number, line.rstrip("\n"))
+                      for number, line in enumerate(text.split("\n"), 1)
+                      if line.strip() and not line.startswith("#")]
+
+    def fail(self, line, message):
+        raise BakeError(self.path, line, message)
+
+    def last_line(self):
+        """Where a fault of the whole file is reported: its last line that counts."""
+        return self.lines[-1][0] if self.lines else 1
+
+    def rows(self, columns):
+        """The rows under the header, as (line, {column: text}); the header must name exactly `columns`."""
+        if not self.lines:
+            self.fail(1, "has no header line")
+        header_line, header = self.lines[0]
+        if header.split("\t") != list(columns):
+            self.fail(header_line, "the header must be " + ", ".join(columns) + ", separated by tabs")
+        rows = []
+        for number, line in self.lines[1:]:
+            if "\r" in line:
+                self.fail(number, "holds a carriage return")
+            cells = line.split("\t")
+            if len(cells) != len(columns):
+                self.fail(number, f"has {len(cells)} cells separated by tabs, not {len(columns)}")
+            for column, cell in zip(columns, cells):
+                if cell != cell.strip() or not cell:
+                    self.fail(number, f"{column} is empty or has blanks around it")
+            rows.append((number, dict(zip(columns, cells))))
+        return rows
+
+    def integer(self, line, row, column, allowed):
+        text = row[column]
+        if not text.isascii() or not text.isdigit() or int(text) not in allowed:
+            self.fail(line, f"{column} {text!r} must be a whole number from {allowed.start} to {allowed.stop - 1}")
+        return int(text)
+
+
+def property_list(value):
+    """An XML property list; the document type line is left out, as no reader of ours wants it."""
+    lines = plistlib.dumps(value, fmt=plistlib.FMT_XML, sort_keys=True).split(b"\n")
+    return b"\n".join(line for line in lines if not line.startswith(b"<!DOCTYPE"))
+
+
+def check_name(source, line, name, what):
+    if len(name) > MAX_NAME_CHARACTERS or len(name.encode("utf-8")) > MAX_NAME_BYTES:
+        source.fail(line, f"{what} {name!r} is longer than {MAX_NAME_CHARACTERS} characters or "
+                          f"{MAX_NAME_BYTES} bytes")
+
+
+def check_clean(source, line, text, banned, what):
+    for word in banned:
+        if word in text:
+            source.fail(line, f"{what} {text!r} holds the banned word {word!r}")
+
+
+def read_banned_words(path):
+    source = Source(path)
+    words = []
+    for number, line in source.lines:
+        word = line.strip()
+        if "\r" in line or word != line:
+            source.fail(number, "a banned word has blanks or a carriage return around it")
+        if "\n" in word or "\t" in word:
+            source.fail(number, "a banned word holds a tab")
+        if word in words:
+            source.fail(number, f"{word!r} is listed twice")
+        words.append(word)
+    if len(words) < 24:
+        source.fail(source.last_line(), f"holds {len(words)} words; a useful list has a few dozen")
+    return words
+
+
+def bake_banned_words(words):
+    # No newline after the last word: an empty word would ban every nickname.
+    return "\n".join(words).encode("utf-8")
+
+
+def bake_name_words(path, banned):
+    source = Source(path)
+    columns = ("lead", "middle", "tail")
+    lists = {column: [] for column in columns}
+    for number, row in source.rows(columns):
+        for column in columns:
+            word = row[column]
+            if word in lists[column]:
+                source.fail(number, f"{column} word {word!r} is listed twice")
+            lists[column].append((number, word))
+    for column in columns:
+        if len(lists[column]) != NAME_LIST_WORDS:
+            source.fail(source.last_line(), f"the {column} list has {len(lists[column])} words, not {NAME_LIST_WORDS}")
+    # Every pair a random name can be made of: lead+middle, lead+tail, middle+tail and, rarely, tail+middle.
+    pairs = (("lead", "middle"), ("lead", "tail"), ("middle", "tail"), ("tail", "middle"))
+    for first, second in pairs:
+        for line, word in lists[first]:
+            for _, other in lists[second]:
+                check_name(source, line, word + other, "the random name")
+                check_clean(source, line, word + other, banned, "the random name")
+    dictionary = {f"sjqm_{index}": "\n".join(word for _, word in lists[column])
+                  for index, column in enumerate(columns)}
+    return property_list(dictionary)
+
+
+def bake_robots(path, banned):
+    source = Source(path)
+    columns = ("accid", "nickname", "location", "gender", "title", "level", "wisdom", "icon_id")
+    rows = source.rows(columns)
+    ids, names = set(), set()
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<RobotConfig>"]
+    for number, row in rows:
+        accid = source.integer(number, row, "accid", range(1, ROBOT_ID_LIMIT))
+        if accid == RESERVED_ROBOT_ID or accid in ids:
+            source.fail(number, f"accid {accid} is reserved or taken")
+        ids.add(accid)
+        nickname = row["nickname"]
+        check_name(source, number, nickname, "nickname")
+        check_clean(source, number, nickname, banned, "nickname")
+        if nickname in names:
+            source.fail(number, f"nickname {nickname!r} is taken")
+        names.add(nickname)
+        source.integer(number, row, "gender", range(0, 2))
+        source.integer(number, row, "title", range(0, MAX_ROBOT_TITLE + 1))
+        source.integer(number, row, "level", range(1, 100))
+        source.integer(number, row, "wisdom", range(0, 100000))
+        source.integer(number, row, "icon_id", PORTRAITS)
+        lines.append("  <Line>")
+        lines.extend(f"    <{column}>{escape(row[column])}</{column}>" for column in columns)
+        lines.append("  </Line>")
+    if len(rows) != ROBOTS:
+        source.fail(source.last_line(), f"lists {len(rows)} robots, not {ROBOTS}")
+    lines.append("</RobotConfig>")
+    return ("\n".join(lines) + "\n").encode("utf-8")
+
+
+def bake_notices(path):
+    source = Source(path)
+    rows = source.rows(("number", "notice"))
+    dictionary = {}
+    for expected, (number, row) in enumerate(rows, 1):
+        if source.integer(number, row, "number", range(1, NOTICE_COUNT + 1)) != expected:
+            source.fail(number, f"notices are numbered 1 to {NOTICE_COUNT} in order; expected {expected}")
+        dictionary[str(expected)] = {"notice": row["notice"]}
+    if len(rows) != NOTICE_COUNT:
+        source.fail(source.last_line(), f"holds {len(rows)} notices, not {NOTICE_COUNT}")
+    # The random draw takes one of the first "num" entries, so the competition's own notice stays out of it.
+    dictionary["num"] = COMPETITION_NOTICE - 1
+    return property_list(dictionary)
+
+
+def write_if_changed(path, data):
+    """Writes through a temporary file and a rename, and only when the bytes differ. True when written."""
+    try:
+        if path.read_bytes() == data:
+            return False
+    except OSError:
+        pass
+    path.parent.mkdir(parents=True, exist_ok=True)
+    handle, temporary = tempfile.mkstemp(dir=path.parent, prefix="." + path.name + ".")
+    try:
+        with os.fdopen(handle, "wb") as file:
+            file.write(data)
+        os.chmod(temporary, 0o644)
+        os.replace(temporary, path)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+    return True
+
+
+def bake(source_dir, out_dir):
+    tables = source_dir / "tables"
+    banned = read_banned_words(tables / "banned_words.txt")
+    outputs = {
+        "minggan.xml": bake_banned_words(banned),
+        "sjqm.plist": bake_name_words(tables / "name_words.tsv", banned),
+        "data/RobotConfig.xml": bake_robots(tables / "robots.tsv", banned),
+        "configure/MoveNotice.plist": bake_notices(tables / "move_notices.tsv"),
+    }
+    return [name for name, data in outputs.items() if write_if_changed(out_dir / name, data)]
+
+
+def main(arguments):
+    if len(arguments) != 2:
+        print("usage: bake_tables.py SOURCE_ASSETS_DIR OUT_ASSETS_DIR", file=sys.stderr)
+        return 2
+    try:
+        written = bake(Path(arguments[0]), Path(arguments[1]))
+    except BakeError as error:
+        print(f"error: {error}", file=sys.stderr)
+        return 1
+    for name in written:
+        print(f"baked {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
