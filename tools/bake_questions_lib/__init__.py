@@ -1,0 +1,1 @@
+"""The pieces of the question baker: source parsing, crossword layout and output files."""
