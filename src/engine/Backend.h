@@ -116,7 +116,9 @@ public:
     virtual void stopAllEffects() = 0;
     virtual void preloadEffect(const std::string& path) = 0;
     virtual void setEffectsVolume(float volume) = 0;
+    /// Pauses every effect that plays; the music has its own pause.
     virtual void pauseAll() = 0;
+    /// Resumes the effects that pauseAll() paused.
     virtual void resumeAll() = 0;
 };
 

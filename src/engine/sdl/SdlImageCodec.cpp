@@ -1,0 +1,82 @@
+#include "engine/sdl/SdlImageCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+
+namespace mirvo {
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Larger pictures are no asset of ours; refusing them keeps a damaged header from asking for gigabytes.
+constexpr int kMaxSide = 8192;
+
+} // namespace
+
+SdlImageCodec::SdlImageCodec() {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+SdlImageCodec::~SdlImageCodec() {
+    IMG_Quit();
+}
+
+std::optional<Image> SdlImageCodec::decode(std::span<const std::byte> file) const {
+    if (file.empty() || file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    SurfacePtr decoded(IMG_Load_RW(stream, 1));
+    if (!decoded || decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide) {
+        return std::nullopt;
+    }
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        return std::nullopt;
+    }
+    Image image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    const auto row = static_cast<std::size_t>(image.width) * 4;
+    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(image.pixels.data() + y * row, source + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
+    }
+    return image;
+}
+
+bool SdlImageCodec::writePng(const Image& image, const std::string& path) const {
+    if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+        return false;
+    }
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                                                          image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        return false;
+    }
+    // Written beside the target and renamed, so that a reader never sees half a picture.
+    const std::string temporary = path + ".partial";
+    if (IMG_SavePNG(surface.get(), temporary.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace mirvo

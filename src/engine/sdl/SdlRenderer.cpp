@@ -1,0 +1,255 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace mirvo {
+namespace {
+
+class SdlTexture final : public Texture {
+public:
+    SdlTexture(SDL_Texture* texture, int width, int height, std::weak_ptr<bool> rendererAlive)
+        : m_texture(texture), m_width(width), m_height(height), m_rendererAlive(std::move(rendererAlive)) {}
+    ~SdlTexture() override {
+        // SDL frees a renderer's textures with it, so one that outlives its renderer is already gone.
+        if (m_rendererAlive.lock()) {
+            SDL_DestroyTexture(m_texture);
+        }
+    }
+    SdlTexture(const SdlTexture&) = delete;
+    SdlTexture& operator=(const SdlTexture&) = delete;
+
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    SDL_Texture* get() const { return m_texture; }
+
+private:
+    SDL_Texture* m_texture;
+    int m_width;
+    int m_height;
+    std::weak_ptr<bool> m_rendererAlive;
+};
+
+SDL_Texture* native(const Texture* texture) {
+    return texture ? static_cast<const SdlTexture*>(texture)->get() : nullptr;
+}
+
+SDL_Rect toPixels(const Rect& rect) {
+    const int left = static_cast<int>(std::lround(rect.minX()));
+    const int top = static_cast<int>(std::lround(rect.minY()));
+    return {left, top, static_cast<int>(std::lround(rect.maxX())) - left,
+            static_cast<int>(std::lround(rect.maxY())) - top};
+}
+
+} // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    bool accelerated = renderer != nullptr;
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer) {
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, accelerated));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, false));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool accelerated)
+    : m_renderer(renderer), m_surface(surface), m_accelerated(accelerated), m_alive(std::make_shared<bool>(true)) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_white = createTexture(Image{1, 1, {255, 255, 255, 255}});
+    applyViewport();
+}
+
+SdlRenderer::~SdlRenderer() {
+    m_white.reset();
+    m_alive.reset();
+    SDL_DestroyRenderer(m_renderer);
+    if (m_surface) {
+        SDL_FreeSurface(m_surface);
+    }
+}
+
+Size SdlRenderer::windowSize() const {
+    int width = 0;
+    int height = 0;
+    if (m_surface) {
+        width = m_surface->w;
+        height = m_surface->h;
+    } else {
+        SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    }
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Rect SdlRenderer::viewport() const {
+    const Size window = windowSize();
+    if (m_aspect <= 0 || window.width <= 0 || window.height <= 0) {
+        return {{0, 0}, window};
+    }
+    // Whole pixels, so that the picture is not smeared over the edge of a pixel.
+    float width = std::floor(std::min(window.width, window.height * m_aspect));
+    float height = std::min(window.height, std::round(width / m_aspect));
+    width = std::max(width, 1.0f);
+    height = std::max(height, 1.0f);
+    return {{std::floor((window.width - width) / 2), std::floor((window.height - height) / 2)}, {width, height}};
+}
+
+void SdlRenderer::applyViewport() {
+    if (m_drawingToTarget) {
+        SDL_RenderSetViewport(m_renderer, nullptr);
+        return;
+    }
+    const SDL_Rect area = toPixels(viewport());
+    SDL_RenderSetViewport(m_renderer, &area);
+}
+
+Size SdlRenderer::outputSize() const {
+    return viewport().size;
+}
+
+TextureRef SdlRenderer::createTexture(const Image& image) {
+    if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+        return nullptr;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture) {
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::make_shared<SdlTexture>(texture, image.width, image.height, m_alive);
+}
+
+TextureRef SdlRenderer::createTarget(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // A new target starts transparent, whatever the driver leaves in fresh memory.
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, texture);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderTarget(m_renderer, previous);
+    applyViewport();
+    return std::make_shared<SdlTexture>(texture, width, height, m_alive);
+}
+
+void SdlRenderer::setTarget(Texture* target) {
+    SDL_SetRenderTarget(m_renderer, native(target));
+    m_drawingToTarget = target != nullptr;
+    applyViewport();
+}
+
+void SdlRenderer::clear(Color4B colour) {
+    applyViewport();
+    SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
+    if (m_drawingToTarget || m_aspect <= 0) {
+        SDL_RenderClear(m_renderer);
+        return;
+    }
+    // Clearing ignores the clip, as SDL's own clear does; the bars beside the picture are black.
+    const bool clipped = SDL_RenderIsClipEnabled(m_renderer);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(m_renderer, &clip);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                                BlendMode blend) {
+    if (vertices.empty()) {
+        return;
+    }
+    // Bad indices would make SDL read past the vertices; such a draw is dropped whole.
+    const auto count = static_cast<int>(vertices.size());
+    if (std::any_of(indices.begin(), indices.end(), [count](int index) { return index < 0 || index >= count; })) {
+        return;
+    }
+    std::vector<SDL_Vertex> converted(vertices.size());
+    std::transform(vertices.begin(), vertices.end(), converted.begin(), [](const Vertex& vertex) {
+        return SDL_Vertex{{vertex.position.x, vertex.position.y},
+                          {vertex.color.r, vertex.color.g, vertex.color.b, vertex.color.a},
+                          {vertex.texCoord.x, vertex.texCoord.y}};
+    });
+    const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // Plain colour is drawn with a white pixel: SDL's software renderer takes a rectangle of plain colour for a
+    // fill, which ignores additive blending.
+    SDL_Texture* sdlTexture = native(texture ? texture : m_white.get());
+    SDL_SetTextureBlendMode(sdlTexture, mode);
+    SDL_RenderGeometry(m_renderer, sdlTexture, converted.data(), count, indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::setClip(std::optional<Rect> pixels) {
+    if (!pixels) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    SDL_Rect area = toPixels(*pixels);
+    // SDL takes an empty rectangle as no clip at all, while an empty clip must hide everything.
+    if (area.w <= 0 || area.h <= 0) {
+        area = {-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(m_renderer, &area);
+}
+
+Image SdlRenderer::readPixels() {
+    SDL_Rect area{};
+    SDL_RenderGetViewport(m_renderer, &area);
+    Image image;
+    image.width = area.w;
+    image.height = area.h;
+    image.pixels.resize(static_cast<std::size_t>(area.w) * area.h * 4);
+    // The viewport's own origin is (0, 0) for reading, as for drawing.
+    if (image.empty() ||
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), area.w * 4) != 0) {
+        return {};
+    }
+    return image;
+}
+
+void SdlRenderer::present() {
+    SDL_RenderPresent(m_renderer);
+    // SDL resets the viewport when the window changes size; the next frame gets the picture's again.
+    applyViewport();
+}
+
+} // namespace mirvo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Backend.h"
+
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace mirvo {
+
+/// Draws through SDL's 2D renderer, either into a window or into a surface in memory.
+class SdlRenderer final : public Renderer {
+public:
+    /// Draws into the window on the graphics card, or in software where the card offers no renderer.
+    /// Null when neither can be had; SDL's error then says why.
+    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window);
+    /// Draws into memory, with no display at all; for the driver and the tests.
+    static std::unique_ptr<SdlRenderer> offscreen(int width, int height);
+
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Whether the renderer runs on the graphics card.
+    bool accelerated() const { return m_accelerated; }
+    /// The window's pixels, of which the game draws into the `viewport()` only.
+    Size windowSize() const;
+    /// The largest rectangle of the given shape centred in the window; the rest stays black.
+    /// Recomputed on every frame, so that a resized window needs no notice.
+    void keepAspect(float widthOverHeight) {
+        m_aspect = widthOverHeight;
+        applyViewport();
+    }
+    /// Where the game's picture lies in the window, in pixels, y downwards.
+    Rect viewport() const;
+
+    Size outputSize() const override;
+    TextureRef createTexture(const Image& image) override;
+    TextureRef createTarget(int width, int height) override;
+    void setTarget(Texture* target) override;
+    void clear(Color4B colour) override;
+    void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                       BlendMode blend) override;
+    void setClip(std::optional<Rect> pixels) override;
+    Image readPixels() override;
+    void present() override;
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool accelerated);
+    void applyViewport();
+
+    SDL_Renderer* m_renderer;
+    SDL_Surface* m_surface; ///< owned, for the renderer in memory
+    bool m_accelerated;
+    float m_aspect = 0;
+    bool m_drawingToTarget = false;
+    std::shared_ptr<bool> m_alive; ///< textures outliving the renderer must not free into it
+    TextureRef m_white;            ///< one white pixel, for plain colour
+};
+
+} // namespace mirvo

@@ -1,0 +1,121 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace mirvo {
+namespace {
+
+Color4B pixel(const Image& image, int x, int y) {
+    const auto* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+/// Two triangles covering the rectangle, in pixels of the target, y downwards.
+std::array<Vertex, 4> quad(float left, float top, float right, float bottom, Color4B colour) {
+    return {Vertex{{left, top}, {0, 0}, colour}, Vertex{{right, top}, {1, 0}, colour},
+            Vertex{{right, bottom}, {1, 1}, colour}, Vertex{{left, bottom}, {0, 1}, colour}};
+}
+constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 0, 2, 3};
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kNavy{0, 0, 128, 255};
+
+TEST(SdlRenderer, DrawsColouredAndTexturedTrianglesInMemory) {
+    auto renderer = SdlRenderer::offscreen(40, 20);
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->outputSize(), (Size{40, 20}));
+    renderer->clear(kNavy);
+    renderer->drawTriangles(nullptr, quad(0, 0, 10, 20, kRed), kQuadIndices, BlendMode::Alpha);
+
+    // Left half green, right half transparent, tinted by the vertices' half grey.
+    Image picture{2, 1, {0, 255, 0, 255, 0, 0, 0, 0}};
+    const TextureRef texture = renderer->createTexture(picture);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->bytes(), 8u);
+    renderer->drawTriangles(texture.get(), quad(20, 0, 40, 20, {128, 128, 128, 255}), kQuadIndices, BlendMode::Alpha);
+
+    const Image shot = renderer->readPixels();
+    ASSERT_EQ(shot.width, 40);
+    ASSERT_EQ(shot.height, 20);
+    EXPECT_EQ(pixel(shot, 5, 10), kRed);
+    EXPECT_EQ(pixel(shot, 15, 10), kNavy);
+    const Color4B tinted = pixel(shot, 22, 10);
+    EXPECT_NEAR(tinted.g, 128, 2);
+    EXPECT_EQ(tinted.r, 0);
+    EXPECT_EQ(pixel(shot, 38, 10), kNavy);
+}
+
+TEST(SdlRenderer, AddsLightInAdditiveModeAndKeepsToTheClip) {
+    auto renderer = SdlRenderer::offscreen(20, 20);
+    ASSERT_TRUE(renderer);
+    renderer->clear({0, 0, 100, 255});
+    renderer->setClip(Rect{{0, 0}, {10, 20}});
+    renderer->drawTriangles(nullptr, quad(0, 0, 20, 20, {100, 0, 0, 255}), kQuadIndices, BlendMode::Additive);
+    renderer->setClip(Rect{{5, 5}, {0, 0}}); // an empty clip hides everything
+    renderer->drawTriangles(nullptr, quad(0, 0, 20, 20, kRed), kQuadIndices, BlendMode::Alpha);
+    renderer->setClip(std::nullopt);
+
+    const Image shot = renderer->readPixels();
+    EXPECT_EQ(pixel(shot, 2, 2), (Color4B{100, 0, 100, 255}));
+    EXPECT_EQ(pixel(shot, 15, 2), (Color4B{0, 0, 100, 255}));
+}
+
+TEST(SdlRenderer, DrawsIntoATargetThatCanThenBeDrawnAndRead) {
+    auto renderer = SdlRenderer::offscreen(16, 16);
+    ASSERT_TRUE(renderer);
+    const TextureRef target = renderer->createTarget(8, 4);
+    ASSERT_TRUE(target);
+    renderer->setTarget(target.get());
+    EXPECT_EQ(pixel(renderer->readPixels(), 0, 0).a, 0) << "a new target starts transparent";
+    renderer->drawTriangles(nullptr, quad(0, 0, 4, 4, kRed), kQuadIndices, BlendMode::Alpha);
+    const Image inside = renderer->readPixels();
+    EXPECT_EQ(inside.width, 8);
+    EXPECT_EQ(pixel(inside, 1, 1), kRed);
+    EXPECT_EQ(pixel(inside, 6, 1).a, 0);
+
+    renderer->setTarget(nullptr);
+    renderer->clear(kNavy);
+    renderer->drawTriangles(target.get(), quad(0, 0, 16, 8, {255, 255, 255, 255}), kQuadIndices, BlendMode::Alpha);
+    const Image shot = renderer->readPixels();
+    EXPECT_EQ(shot.width, 16);
+    EXPECT_EQ(pixel(shot, 2, 2), kRed);
+    EXPECT_EQ(pixel(shot, 14, 2), kNavy);
+}
+
+TEST(SdlRenderer, KeepsThePictureAtItsShapeWithBlackBars) {
+    auto renderer = SdlRenderer::offscreen(100, 100);
+    ASSERT_TRUE(renderer);
+    renderer->keepAspect(9.0f / 16.0f);
+    EXPECT_EQ(renderer->viewport(), (Rect{{22, 0}, {56, 100}}));
+    EXPECT_EQ(renderer->outputSize(), (Size{56, 100}));
+    renderer->clear(kNavy);
+    // Drawing is placed in the picture, from its own corner.
+    renderer->drawTriangles(nullptr, quad(0, 0, 2, 2, kRed), kQuadIndices, BlendMode::Alpha);
+
+    const Image picture = renderer->readPixels();
+    EXPECT_EQ(picture.width, 56);
+    EXPECT_EQ(pixel(picture, 1, 1), kRed);
+    EXPECT_EQ(pixel(picture, 30, 50), kNavy);
+
+    renderer->keepAspect(0);
+    const Image window = renderer->readPixels();
+    ASSERT_EQ(window.width, 100);
+    EXPECT_EQ(pixel(window, 5, 50), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(pixel(window, 23, 1), kRed);
+}
+
+TEST(SdlRenderer, IgnoresDrawsThatWouldReadPastTheirVertices) {
+    auto renderer = SdlRenderer::offscreen(8, 8);
+    ASSERT_TRUE(renderer);
+    renderer->clear(kNavy);
+    const auto corners = quad(0, 0, 8, 8, kRed);
+    constexpr std::array<int, 3> bad{0, 1, 9};
+    renderer->drawTriangles(nullptr, corners, bad, BlendMode::Alpha);
+    EXPECT_EQ(pixel(renderer->readPixels(), 4, 4), kNavy);
+    EXPECT_FALSE(renderer->createTexture(Image{4, 4, std::vector<std::uint8_t>(8)})) << "too few pixels for its size";
+}
+
+} // namespace
+} // namespace mirvo
