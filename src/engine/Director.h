@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/ActionManager.h"
+#include "engine/Backend.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Singleton.h"
+#include "engine/TouchDispatcher.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mirvo {
+
+/// Runs the game's frames: the scheduler and actions, the change of scene and the drawing. The design area of
+/// 1080 × 1920 points, y upwards, is fitted into the renderer's output at 9:16, with bars where the shapes differ.
+class Director : public Singleton<Director> {
+public:
+    static constexpr Size kDesignSize{1080, 1920};
+
+    Director();
+    ~Director();
+
+    /// The platform objects; the host sets them before the first frame.
+    void setPlatform(const Backend& backend);
+
+    /// Makes `scene` the running one at the end of the current frame. The old scene exits and is destroyed then,
+    /// together with whatever was put on it meanwhile. A fade goes through black over the given time.
+    void replaceScene(Handle<Scene> scene, float fadeSeconds = 0);
+    /// The same, for the first scene.
+    void runScene(Handle<Scene> scene) { replaceScene(std::move(scene)); }
+    Scene* runningScene() const { return m_running.get(); }
+    Handle<Scene> runningSceneHandle() const { return m_running; }
+    /// The scene that will replace the running one at the end of the frame, or null.
+    Scene* pendingScene() const { return m_next.get(); }
+
+    /// One frame: delivers loaded textures, runs schedules and actions, changes the scene, draws and presents.
+    void step(float seconds);
+    /// Draws the running scene on the current target without presenting it.
+    void draw();
+    std::uint64_t frameCount() const { return m_frames; }
+
+    /// Stops actions and schedules; drawing and touches go on.
+    void pause() { m_paused = true; }
+    void resume() { m_paused = false; }
+    bool isPaused() const { return m_paused; }
+    /// While the game is in the background nothing runs or draws and claimed touches are cancelled.
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return m_background; }
+
+    /// The visible part of the design area: always the whole of it.
+    Rect visibleRect() const { return {{0, 0}, kDesignSize}; }
+    Size visibleSize() const { return kDesignSize; }
+    /// Where the design area lies in the renderer's output, in pixels (y downwards).
+    Rect viewport() const;
+    /// Design points of a point of the output, in pixels (y downwards).
+    Vec2 outputToDesign(Vec2 pixels) const;
+    /// Output pixels (y downwards) of a rectangle of design points.
+    Rect designToOutput(const Rect& design) const;
+
+    /// Feeds a touch in design points; the host converts window positions with outputToDesign().
+    void handleTouch(TouchPhase phase, int id, Vec2 designPoint);
+
+    Scheduler& scheduler() { return m_scheduler; }
+    ActionManager& actions() { return m_actions; }
+    TouchDispatcher& touches() { return m_touches; }
+
+    /// Keeps a removed node until the end of the frame, so that the callback that removed it may go on.
+    void keepUntilEndOfFrame(Handle<Node> node);
+
+private:
+    void changeScene();
+    void drawFade(Renderer& renderer);
+
+    Scheduler m_scheduler;
+    ActionManager m_actions;
+    TouchDispatcher m_touches;
+
+    Handle<Scene> m_running;
+    Handle<Scene> m_next;
+    std::vector<Handle<Node>> m_removed;
+    float m_fadeLength = 0;
+    float m_fadeLeft = 0;
+    bool m_paused = false;
+    bool m_background = false;
+    std::uint64_t m_frames = 0;
+};
+
+} // namespace mirvo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/Geometry.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace mirvo {
+
+/// Collects what one pass over the scene draws, ranks it by global z and hands it to the renderer in batches.
+/// Nodes give positions in their own design points; the context maps them onto the target's pixels.
+class DrawContext {
+public:
+    /// `sceneToPixels` maps scene points onto the target (y downwards); `target` is the target's whole area.
+    DrawContext(Renderer& renderer, const Transform& sceneToPixels, const Rect& target);
+
+    /// How many target pixels one design point covers.
+    float pixelsPerPoint() const { return m_pixelsPerPoint; }
+
+    /// The global z of what is drawn next; the visit sets it for every node.
+    void setGlobalZ(float z) { m_globalZ = z; }
+
+    /// A textured rectangle. `local` is in the node's points; `uv` is the part of the texture, from its top-left
+    /// corner, in fractions of its size.
+    void drawQuad(const Texture* texture, const Rect& uv, const Transform& toScene, const Rect& local, Color4B colour,
+                  BlendMode blend = BlendMode::Alpha);
+    /// Triangles with positions in the node's points.
+    void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                       const Transform& toScene, BlendMode blend = BlendMode::Alpha);
+
+    /// Limits what follows to a rectangle of the node (or, inverted, to everything outside it), within the
+    /// limits already in force.
+    void pushClip(const Transform& toScene, const Rect& local, bool inverted);
+    void popClip();
+
+    /// Draws everything collected, in order of global z and then of submission.
+    void submit();
+
+private:
+    struct Command {
+        float globalZ;
+        const Texture* texture;
+        BlendMode blend;
+        int clip;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+    };
+
+    Renderer& m_renderer;
+    Transform m_sceneToPixels;
+    Rect m_target;
+    float m_pixelsPerPoint;
+    float m_globalZ = 0;
+    std::vector<Command> m_commands;
+    /// Each region is a union of disjoint pixel rectangles.
+    std::vector<std::vector<Rect>> m_regions;
+    std::vector<int> m_clipStack;
+};
+
+} // namespace mirvo

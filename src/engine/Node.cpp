@@ -1,0 +1,401 @@
+#include "engine/Node.h"
+
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/DrawContext.h"
+#include "engine/Touch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cxxabi.h>
+#include <numbers>
+#include <typeinfo>
+
+namespace mirvo {
+namespace {
+
+std::atomic<std::size_t> liveNodes{0};
+
+} // namespace
+
+Node::Node() {
+    ++liveNodes;
+}
+
+Node::~Node() {
+    --liveNodes;
+    if (Director* director = Director::existingInstance()) {
+        director->scheduler().unscheduleAll(this);
+        director->actions().removeAll(this);
+        director->touches().removeListenersFor(this);
+    }
+    for (const auto& child : m_children) {
+        child->m_parent = nullptr;
+    }
+}
+
+Handle<Node> Node::create() {
+    return std::make_shared<Node>();
+}
+
+std::size_t Node::liveCount() {
+    return liveNodes;
+}
+
+// ---- The tree ----
+
+void Node::addChild(Handle<Node> child, int localZ, int tag) {
+    if (!child || child.get() == this) {
+        return;
+    }
+    if (child->m_parent) {
+        child->m_parent->removeChild(child.get(), false);
+    }
+    child->m_parent = this;
+    child->m_localZ = localZ;
+    if (tag != kNoTag) {
+        child->m_tag = tag;
+    }
+    child->m_arrival = m_nextArrival++;
+    m_children.push_back(child);
+    m_sortDirty = true;
+    if (m_running) {
+        child->onEnter();
+    }
+}
+
+void Node::addChild(Handle<Node> child, int localZ, std::string name) {
+    if (child) {
+        child->setName(std::move(name));
+    }
+    addChild(std::move(child), localZ, kNoTag);
+}
+
+void Node::detach(Node& child, bool cleanup) {
+    if (child.m_running) {
+        child.onExit();
+    }
+    if (cleanup) {
+        child.cleanup();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    const auto found = std::find_if(m_children.begin(), m_children.end(),
+                                    [child](const auto& candidate) { return candidate.get() == child; });
+    if (found == m_children.end()) {
+        return;
+    }
+    Handle<Node> kept = *found;
+    m_children.erase(found);
+    m_sorted.clear();
+    m_sortDirty = true;
+    kept->m_parent = nullptr;
+    detach(*kept, cleanup);
+    if (Director* director = Director::existingInstance()) {
+        director->keepUntilEndOfFrame(std::move(kept));
+    }
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (auto child = childByTag(tag)) {
+        removeChild(child.get(), cleanup);
+    }
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (m_parent) {
+        m_parent->removeChild(this, cleanup);
+    }
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    auto children = std::move(m_children);
+    m_children.clear();
+    m_sorted.clear();
+    m_sortDirty = true;
+    Director* director = Director::existingInstance();
+    for (auto& child : children) {
+        child->m_parent = nullptr;
+        detach(*child, cleanup);
+        if (director) {
+            director->keepUntilEndOfFrame(std::move(child));
+        }
+    }
+}
+
+Handle<Node> Node::childByTag(int tag) const {
+    for (const auto& child : m_children) {
+        if (child->m_tag == tag) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Handle<Node> Node::childByName(std::string_view name) const {
+    for (const auto& child : m_children) {
+        if (child->m_name == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void Node::reorderChild(Node* child, int localZ) {
+    if (!child || child->m_parent != this) {
+        return;
+    }
+    child->m_localZ = localZ;
+    child->m_arrival = m_nextArrival++;
+    m_sortDirty = true;
+}
+
+void Node::setLocalZ(int z) {
+    if (m_parent) {
+        m_parent->reorderChild(this, z);
+    } else {
+        m_localZ = z;
+    }
+}
+
+const std::vector<Handle<Node>>& Node::sortedChildren() {
+    if (m_sortDirty || m_sorted.size() != m_children.size()) {
+        m_sorted = m_children;
+        std::sort(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) {
+            return a->m_localZ != b->m_localZ ? a->m_localZ < b->m_localZ : a->m_arrival < b->m_arrival;
+        });
+        m_sortDirty = false;
+    }
+    return m_sorted;
+}
+
+// ---- Geometry ----
+
+Transform Node::localTransform() const {
+    const float anchorX = m_anchor.x * m_contentSize.width;
+    const float anchorY = m_anchor.y * m_contentSize.height;
+    Transform t;
+    if (m_rotation == 0) {
+        t.a = m_scaleX;
+        t.d = m_scaleY;
+    } else {
+        // Clockwise on screen with y upwards is a negative angle.
+        const float radians = -m_rotation * std::numbers::pi_v<float> / 180.0f;
+        const float cosine = std::cos(radians);
+        const float sine = std::sin(radians);
+        t.a = cosine * m_scaleX;
+        t.b = sine * m_scaleX;
+        t.c = -sine * m_scaleY;
+        t.d = cosine * m_scaleY;
+    }
+    t.tx = m_position.x - (t.a * anchorX + t.c * anchorY);
+    t.ty = m_position.y - (t.b * anchorX + t.d * anchorY);
+    return t;
+}
+
+Transform Node::toSceneTransform() const {
+    Transform result = localTransform();
+    for (const Node* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent) {
+        result = ancestor->localTransform().after(result);
+    }
+    return result;
+}
+
+Rect Node::boundingBox() const {
+    const Transform t = localTransform();
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({m_contentSize.width, 0}),
+                             t.apply({m_contentSize.width, m_contentSize.height}), t.apply({0, m_contentSize.height})};
+    float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
+    for (const Vec2& corner : corners) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
+    }
+    return {{left, bottom}, {right - left, top - bottom}};
+}
+
+bool Node::containsScenePoint(Vec2 scenePoint) const {
+    return Rect{{0, 0}, m_contentSize}.contains(fromScene(scenePoint));
+}
+
+bool Node::isShown() const {
+    if (!m_running) {
+        return false;
+    }
+    for (const Node* node = this; node; node = node->m_parent) {
+        if (!node->m_visible) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Life on the stage ----
+
+void Node::onEnter() {
+    m_running = true;
+    Director& director = *Director::getInstance();
+    director.scheduler().resume(this);
+    director.actions().resume(this);
+    const auto children = m_children;
+    for (const auto& child : children) {
+        if (child->m_parent == this && !child->m_running) {
+            child->onEnter();
+        }
+    }
+}
+
+void Node::onExit() {
+    m_running = false;
+    Director& director = *Director::getInstance();
+    director.scheduler().pause(this);
+    director.actions().pause(this);
+    const auto children = m_children;
+    for (const auto& child : children) {
+        if (child->m_running) {
+            child->onExit();
+        }
+    }
+}
+
+void Node::cleanup() {
+    Director& director = *Director::getInstance();
+    director.actions().removeAll(this);
+    director.scheduler().unscheduleAll(this);
+    director.touches().removeListenersFor(this);
+    const auto children = m_children;
+    for (const auto& child : children) {
+        child->cleanup();
+    }
+}
+
+// ---- Actions ----
+
+Action* Node::runAction(Handle<Action> action) {
+    Action* raw = action.get();
+    Director::getInstance()->actions().add(std::move(action), this, !m_running);
+    return raw;
+}
+
+void Node::stopAllActions() {
+    Director::getInstance()->actions().removeAll(this);
+}
+
+void Node::stopAction(Action* action) {
+    Director::getInstance()->actions().remove(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->actions().removeByTag(tag, this);
+}
+
+Action* Node::actionByTag(int tag) const {
+    return Director::getInstance()->actions().byTag(tag, const_cast<Node*>(this));
+}
+
+std::size_t Node::runningActionCount() const {
+    return Director::getInstance()->actions().count(const_cast<Node*>(this));
+}
+
+// ---- Schedules ----
+
+void Node::schedule(const std::string& key, Scheduler::Callback callback, float interval, int times, float delay) {
+    Scheduler& scheduler = Director::getInstance()->scheduler();
+    scheduler.schedule(this, key, std::move(callback), interval, times, delay);
+    if (!m_running) {
+        scheduler.pause(this);
+    }
+}
+
+void Node::scheduleOnce(const std::string& key, Scheduler::Callback callback, float delay) {
+    schedule(key, std::move(callback), 0, 1, delay);
+}
+
+void Node::scheduleUpdate() {
+    schedule("update", [this](float seconds) { update(seconds); });
+}
+
+void Node::unscheduleUpdate() {
+    unschedule("update");
+}
+
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->scheduler().unschedule(this, key);
+}
+
+void Node::unscheduleAll() {
+    Scheduler& scheduler = Director::getInstance()->scheduler();
+    scheduler.unscheduleAll(this);
+    if (!m_running) {
+        scheduler.pause(this);
+    }
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::getInstance()->scheduler().isScheduled(this, key);
+}
+
+// ---- Touches and notifications ----
+
+void Node::addTouchListener(Handle<TouchListener> listener) {
+    Director::getInstance()->touches().addListener(std::move(listener), this);
+}
+
+void Node::removeTouchListeners() {
+    Director::getInstance()->touches().removeListenersFor(this);
+}
+
+void Node::observe(const std::string& name, NotificationCentre::Callback callback) {
+    m_subscriptions.push_back(NotificationCentre::getInstance()->observe(name, std::move(callback)));
+}
+
+// ---- Drawing ----
+
+void Node::visit(DrawContext& context, const Transform& parentToScene) {
+    if (!m_visible) {
+        return;
+    }
+    const Transform toScene = parentToScene.after(localTransform());
+    beginVisit(context, toScene);
+    // A copy: drawing runs no game code, but a child's draw may still sort its own children.
+    const auto children = sortedChildren();
+    std::size_t next = 0;
+    for (; next < children.size() && children[next]->m_localZ < 0; ++next) {
+        children[next]->visit(context, toScene);
+    }
+    context.setGlobalZ(m_globalZ);
+    draw(context, toScene);
+    for (; next < children.size(); ++next) {
+        children[next]->visit(context, toScene);
+    }
+    endVisit(context, toScene);
+}
+
+void Node::walkInDrawingOrder(const std::function<void(Node&)>& visitor) {
+    const auto children = sortedChildren();
+    std::size_t next = 0;
+    for (; next < children.size() && children[next]->m_localZ < 0; ++next) {
+        children[next]->walkInDrawingOrder(visitor);
+    }
+    visitor(*this);
+    for (; next < children.size(); ++next) {
+        children[next]->walkInDrawingOrder(visitor);
+    }
+}
+
+std::string Node::className() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    if (const auto colon = name.rfind("::"); colon != std::string::npos) {
+        name.erase(0, colon + 2);
+    }
+    return name;
+}
+
+} // namespace mirvo

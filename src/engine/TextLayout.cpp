@@ -1,0 +1,199 @@
+#include "engine/TextLayout.h"
+
+#include "engine/GlyphCache.h"
+
+#include <algorithm>
+
+namespace mirvo {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool breaksAnywhere(char32_t c) {
+    return c >= 0x2E80;
+}
+
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
+
+struct Unit {
+    std::size_t begin;
+    std::size_t end;
+    int width;
+    bool space;
+};
+
+} // namespace
+
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            c = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            c = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            c = lead & 0x07;
+        } else {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        bool valid = i + length <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        // Over-long forms, surrogates and values past the last character are broken too.
+        static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (valid && (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) {
+            valid = false;
+        }
+        if (!valid) {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += length;
+    }
+    return out;
+}
+
+std::size_t countCharacters(std::string_view text) {
+    return decodeUtf8(text).size();
+}
+
+TextLayout layOutText(std::string_view text, const TextStyle& style) {
+    GlyphCache& cache = *GlyphCache::getInstance();
+    const int size = std::max(1, style.pixelSize);
+    const FontMetrics metrics = cache.metrics(style.face, size);
+    const int lineHeight = metrics.lineHeight > 0 ? metrics.lineHeight : size;
+    const std::u32string characters = decodeUtf8(text);
+
+    std::vector<const Glyph*> glyphs(characters.size());
+    std::vector<int> advances(characters.size());
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (characters[i] == U'\n') {
+            continue;
+        }
+        const Glyph* glyph = cache.glyph(style.face, size, characters[i]);
+        if (!glyph) {
+            glyph = cache.glyph(style.face, size, kReplacement);
+        }
+        if (!glyph) {
+            glyph = cache.glyph(style.face, size, U'?');
+        }
+        glyphs[i] = glyph;
+        advances[i] = glyph ? glyph->advance : size / 2;
+    }
+
+    const int wrap = style.wrapWidth > 0 ? style.wrapWidth : style.boxWidth;
+    struct Line {
+        std::vector<std::size_t> characters;
+        int width = 0;
+    };
+    std::vector<Line> lines;
+
+    std::size_t paragraphStart = 0;
+    while (paragraphStart <= characters.size()) {
+        std::size_t paragraphEnd = characters.find(U'\n', paragraphStart);
+        if (paragraphEnd == std::u32string::npos) {
+            paragraphEnd = characters.size();
+        }
+        // Units that stay together: a word of Latin letters, one Chinese character, or one space.
+        std::vector<Unit> units;
+        for (std::size_t i = paragraphStart; i < paragraphEnd;) {
+            std::size_t j = i + 1;
+            const bool space = isSpace(characters[i]);
+            if (!space && !breaksAnywhere(characters[i])) {
+                while (j < paragraphEnd && !isSpace(characters[j]) && !breaksAnywhere(characters[j])) {
+                    ++j;
+                }
+            }
+            int width = 0;
+            for (std::size_t k = i; k < j; ++k) {
+                width += advances[k];
+            }
+            units.push_back({i, j, width, space});
+            i = j;
+        }
+        Line line;
+        int trailingSpace = 0;
+        const auto finishLine = [&] {
+            line.width -= trailingSpace;
+            lines.push_back(std::move(line));
+            line = Line();
+            trailingSpace = 0;
+        };
+        for (const Unit& unit : units) {
+            if (wrap > 0 && !line.characters.empty() && line.width - trailingSpace + unit.width > wrap && !unit.space) {
+                finishLine();
+            }
+            if (unit.space && line.characters.empty() && !lines.empty() && wrap > 0) {
+                continue; // no space at the start of a wrapped line
+            }
+            for (std::size_t k = unit.begin; k < unit.end; ++k) {
+                // A word wider than the whole line is split between characters.
+                if (wrap > 0 && !unit.space && !line.characters.empty() && line.width + advances[k] > wrap) {
+                    finishLine();
+                }
+                line.characters.push_back(k);
+                line.width += advances[k];
+            }
+            trailingSpace = unit.space ? trailingSpace + unit.width : 0;
+        }
+        finishLine();
+        paragraphStart = paragraphEnd + 1;
+    }
+
+    TextLayout layout;
+    layout.lineCount = static_cast<int>(lines.size());
+    int widest = 0;
+    for (const Line& line : lines) {
+        widest = std::max(widest, line.width);
+    }
+    const int textHeight = layout.lineCount * lineHeight;
+    layout.width = style.boxWidth > 0 ? style.boxWidth : widest;
+    layout.height = style.boxHeight > 0 ? style.boxHeight : textHeight;
+    int top = 0;
+    if (style.verticalAlign == VerticalAlign::Center) {
+        top = (layout.height - textHeight) / 2;
+    } else if (style.verticalAlign == VerticalAlign::Bottom) {
+        top = layout.height - textHeight;
+    }
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const Line& line = lines[l];
+        int pen = 0;
+        if (style.align == TextAlign::Center) {
+            pen = (layout.width - line.width) / 2;
+        } else if (style.align == TextAlign::Right) {
+            pen = layout.width - line.width;
+        }
+        const int baseline = top + static_cast<int>(l) * lineHeight + (metrics.ascent > 0 ? metrics.ascent : size);
+        for (const std::size_t k : line.characters) {
+            if (const Glyph* glyph = glyphs[k]) {
+                layout.glyphs.push_back({glyph, pen + glyph->bearingX, baseline - glyph->bearingY});
+            }
+            pen += advances[k];
+        }
+    }
+    return layout;
+}
+
+} // namespace mirvo

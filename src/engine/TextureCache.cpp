@@ -1,0 +1,219 @@
+#include "engine/TextureCache.h"
+
+#include "engine/FileUtils.h"
+#include "engine/MissingAssets.h"
+#include "engine/Platform.h"
+#include "engine/TextureMemory.h"
+
+#include <spdlog/spdlog.h>
+
+namespace mirvo {
+namespace {
+
+std::optional<Image> decodeFile(const std::string& path) {
+    const ImageCodec* codec = platform().images;
+    if (!codec) {
+        return std::nullopt;
+    }
+    const auto bytes = FileUtils::getInstance()->readBytes(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return codec->decode(*bytes);
+}
+
+constexpr const char* kGreyPrefix = "grey:";
+
+} // namespace
+
+TextureCache::TextureCache() {
+    // Reading files on the loader thread needs the file utilities to exist first.
+    FileUtils::getInstance();
+}
+
+TextureCache::~TextureCache() {
+    {
+        const std::lock_guard lock(m_guard);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
+
+TextureRef TextureCache::find(const std::string& path) const {
+    const auto found = m_textures.find(path);
+    return found == m_textures.end() ? nullptr : found->second;
+}
+
+TextureRef TextureCache::texture(const std::string& path) {
+    if (auto cached = find(path)) {
+        return cached;
+    }
+    return load(path, decodeFile(path));
+}
+
+TextureRef TextureCache::load(const std::string& path, std::optional<Image> image) {
+    TextureRef texture = image ? uploadTexture(*image) : nullptr;
+    if (!texture) {
+        reportMissingAsset("picture", path);
+        texture = placeholder();
+    }
+    m_textures[path] = texture;
+    return texture;
+}
+
+void TextureCache::loadAsync(const std::string& path, LoadedCallback done) {
+    if (auto cached = find(path)) {
+        if (done) {
+            done(cached);
+        }
+        return;
+    }
+    auto& waiting = m_waiting[path];
+    waiting.push_back(std::move(done));
+    if (waiting.size() > 1) {
+        return; // already on its way
+    }
+    {
+        const std::lock_guard lock(m_guard);
+        m_queue.push_back(path);
+        if (!m_worker.joinable()) {
+            m_worker = std::thread([this] { work(); });
+        }
+    }
+    m_wake.notify_one();
+}
+
+void TextureCache::work() {
+    std::unique_lock lock(m_guard);
+    while (true) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping) {
+            return;
+        }
+        std::string path = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_busy = true;
+        lock.unlock();
+        auto image = decodeFile(path);
+        lock.lock();
+        m_decoded.push_back({std::move(path), std::move(image)});
+        m_busy = false;
+        if (m_queue.empty()) {
+            m_idle.notify_all();
+        }
+    }
+}
+
+void TextureCache::deliverLoaded() {
+    std::vector<Decoded> decoded;
+    {
+        const std::lock_guard lock(m_guard);
+        decoded.swap(m_decoded);
+    }
+    for (auto& item : decoded) {
+        TextureRef texture = find(item.path);
+        if (!texture) {
+            texture = load(item.path, std::move(item.image));
+        }
+        auto callbacks = std::move(m_waiting[item.path]);
+        m_waiting.erase(item.path);
+        for (auto& callback : callbacks) {
+            if (callback) {
+                callback(texture);
+            }
+        }
+    }
+}
+
+void TextureCache::finishLoading() {
+    {
+        std::unique_lock lock(m_guard);
+        m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+    }
+    deliverLoaded();
+}
+
+std::size_t TextureCache::pendingLoads() const {
+    return m_waiting.size();
+}
+
+TextureRef TextureCache::grey(const TextureRef& texture) {
+    const std::string name = nameOf(texture.get());
+    if (name.empty() || isPlaceholder(texture.get())) {
+        return texture;
+    }
+    const std::string key = kGreyPrefix + name;
+    if (auto cached = find(key)) {
+        return cached;
+    }
+    auto image = decodeFile(name);
+    if (!image) {
+        return texture;
+    }
+    auto& pixels = image->pixels;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const auto luminance = static_cast<std::uint8_t>((pixels[i] * 299 + pixels[i + 1] * 587 + pixels[i + 2] * 114) / 1000);
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = luminance;
+    }
+    TextureRef made = uploadTexture(*image);
+    if (!made) {
+        return texture;
+    }
+    m_textures[key] = made;
+    return made;
+}
+
+TextureRef TextureCache::placeholder() {
+    if (!m_placeholder) {
+        constexpr int kSide = 32;
+        Image image{kSide, kSide, std::vector<std::uint8_t>(kSide * kSide * 4)};
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const bool light = ((x / 8) + (y / 8)) % 2 == 0;
+                std::uint8_t* pixel = &image.pixels[(y * kSide + x) * 4];
+                pixel[0] = light ? 255 : 90;
+                pixel[1] = 0;
+                pixel[2] = light ? 255 : 90;
+                pixel[3] = 255;
+            }
+        }
+        m_placeholder = uploadTexture(image);
+    }
+    return m_placeholder;
+}
+
+bool TextureCache::isPlaceholder(const Texture* texture) const {
+    return texture && texture == m_placeholder.get();
+}
+
+std::string TextureCache::nameOf(const Texture* texture) const {
+    if (!texture) {
+        return {};
+    }
+    for (const auto& [name, cached] : m_textures) {
+        if (cached.get() == texture && name.rfind(kGreyPrefix, 0) != 0) {
+            return name;
+        }
+    }
+    return {};
+}
+
+void TextureCache::removeUnused() {
+    // A grey copy goes first, so that its picture can follow in the same pass.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto it = m_textures.begin(); it != m_textures.end();) {
+            // Missing pictures keep their placeholder entry, so that they are not looked for again each frame.
+            const bool onlyHere = it->second != m_placeholder && it->second.use_count() == 1;
+            it = onlyHere ? m_textures.erase(it) : std::next(it);
+        }
+    }
+}
+
+void TextureCache::removeAll() {
+    m_textures.clear();
+}
+
+} // namespace mirvo

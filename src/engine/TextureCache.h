@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/Singleton.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace mirvo {
+
+/// Pictures by file name, each loaded once. Loading in the background decodes on a thread of its own and uploads
+/// on the main thread when the director delivers it. Textures that nothing uses any more are freed after every
+/// change of scene.
+class TextureCache : public Singleton<TextureCache> {
+public:
+    using LoadedCallback = std::function<void(const TextureRef&)>;
+
+    TextureCache();
+    ~TextureCache();
+
+    /// The picture, loaded now if needed. A picture that cannot be read gives the placeholder, and is
+    /// recorded as missing.
+    TextureRef texture(const std::string& path);
+    /// The cached picture, or null.
+    TextureRef find(const std::string& path) const;
+    /// Loads in the background; `done` runs on the main thread, with the placeholder when loading failed.
+    void loadAsync(const std::string& path, LoadedCallback done);
+    /// Uploads what the loader has decoded and runs the callbacks. Main thread; the director calls it every frame.
+    void deliverLoaded();
+    /// Blocks until the loader has decoded everything asked of it so far, then delivers it.
+    void finishLoading();
+    std::size_t pendingLoads() const;
+
+    /// The picture in shades of grey, made once per picture.
+    TextureRef grey(const TextureRef& texture);
+    /// What a missing picture shows: a small chequered square.
+    TextureRef placeholder();
+    bool isPlaceholder(const Texture* texture) const;
+    /// The file name a cached texture was loaded from, or empty.
+    std::string nameOf(const Texture* texture) const;
+
+    /// Frees the textures that only the cache still holds.
+    void removeUnused();
+    void removeAll();
+
+private:
+    struct Decoded {
+        std::string path;
+        std::optional<Image> image;
+    };
+
+    TextureRef load(const std::string& path, std::optional<Image> image);
+    void work();
+
+    std::map<std::string, TextureRef> m_textures;
+    std::map<std::string, std::vector<LoadedCallback>> m_waiting;
+    TextureRef m_placeholder;
+
+    mutable std::mutex m_guard;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::string> m_queue;
+    std::vector<Decoded> m_decoded;
+    bool m_busy = false;
+    bool m_stopping = false;
+    std::thread m_worker;
+};
+
+} // namespace mirvo

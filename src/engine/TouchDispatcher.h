@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Touch.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace mirvo {
+
+/// Hands each touch to the listeners in turn: first those of fixed negative priority (lowest first), then those
+/// of nodes on the stage in reverse drawing order (what is drawn on top hears first), then those of fixed positive
+/// priority.
+class TouchDispatcher {
+public:
+    /// A listener ranked by the node's place in the drawing order; it hears nothing while the node is off the stage.
+    void addListener(std::shared_ptr<TouchListener> listener, Node* node);
+    /// A listener with a fixed rank (not 0).
+    void addListener(std::shared_ptr<TouchListener> listener, int fixedPriority);
+    void removeListener(const TouchListener* listener);
+    void removeListenersFor(const Node* node);
+    /// Every listener now registered; those added later, also during the current touch, stay.
+    void removeAll();
+    std::size_t listenerCount() const;
+
+    /// Delivers one touch event. `scene` is the running scene, which sets the drawing order.
+    void dispatch(TouchPhase phase, int id, Vec2 location, Node* scene);
+    /// Ends every claimed touch with a cancel, as when the game goes to the background.
+    void cancelAll();
+    bool isTouchActive(int id) const { return m_claims.count(id) != 0; }
+
+private:
+    struct Claim {
+        Touch touch;
+        std::vector<std::shared_ptr<TouchListener>> listeners;
+    };
+    std::vector<std::shared_ptr<TouchListener>> ordered(Node* scene) const;
+    void began(Touch touch, Node* scene);
+
+    std::vector<std::shared_ptr<TouchListener>> m_listeners;
+    std::map<int, Claim> m_claims;
+};
+
+} // namespace mirvo

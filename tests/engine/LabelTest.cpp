@@ -1,0 +1,91 @@
+#include "FakePlatform.h"
+
+#include "engine/Director.h"
+#include "engine/Label.h"
+
+#include <gtest/gtest.h>
+
+namespace mirvo {
+namespace {
+
+class LabelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene = Scene::create();
+        Director::getInstance()->runScene(scene);
+        Director::getInstance()->step(0);
+    }
+    testing::FakePlatform platform;
+    Handle<Scene> scene;
+};
+
+// The fake font: ASCII is half the size wide, anything else the full size; lines are the size high.
+
+TEST_F(LabelTest, SizeFollowsTheTextAndChineseWrapsBetweenAnyTwoCharacters) {
+    auto label = Label::create("ab中文", 20);
+    EXPECT_EQ(label->contentSize(), (Size{60, 20}));
+    label->setWrapWidth(45);
+    EXPECT_EQ(label->lineCount(), 2);
+    EXPECT_EQ(label->contentSize(), (Size{40, 40}));
+}
+
+TEST_F(LabelTest, LatinWordsWrapAtSpacesAndAWordWiderThanTheLineIsSplit) {
+    auto label = Label::create("aaaa bbbb", 20); // each word 40 wide, a space 10
+    label->setWrapWidth(60);
+    EXPECT_EQ(label->lineCount(), 2);
+    EXPECT_EQ(label->contentSize().width, 40);
+    label->setText("aaaaaaaaaaaaaaaa");
+    EXPECT_EQ(label->lineCount(), 3);
+}
+
+TEST_F(LabelTest, FixedBoxKeepsItsSizeAndAlignsTheText) {
+    auto label = Label::createInBox("中", 20, {100, 60}, TextAlign::Right, VerticalAlign::Bottom);
+    EXPECT_EQ(label->contentSize(), (Size{100, 60}));
+    scene->addChild(label);
+    Director::getInstance()->step(0);
+    ASSERT_EQ(platform.renderer.frame.size(), 1u);
+    const auto* texture = static_cast<const testing::FakeTexture*>(platform.renderer.frame[0].texture);
+    const Image& image = texture->image;
+    const auto alphaAt = [&](int x, int y) { return image.pixels[(y * image.width + x) * 4 + 3]; };
+    EXPECT_EQ(alphaAt(99, 59), 255) << "the character sits in the lower-right corner";
+    EXPECT_EQ(alphaAt(0, 0), 0);
+}
+
+TEST_F(LabelTest, BrokenUtf8AndUnknownCharactersStillLayOut) {
+    const std::string broken = std::string("a\xE4\xB8") + "\xFF" + "\x01" + "b";
+    auto label = Label::create(broken, 20);
+    EXPECT_GT(label->contentSize().width, 20);
+    EXPECT_EQ(countCharacters("中a\xFF"), 3u);
+    EXPECT_EQ(decodeUtf8("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD})) << "an over-long form is refused";
+}
+
+TEST_F(LabelTest, FrameWithNothingChangedRasterisesNoTextAndEqualLabelsShareATexture) {
+    auto first = Label::create("同一", 30);
+    auto second = Label::create("同一", 30);
+    scene->addChild(first);
+    scene->addChild(second);
+    Director::getInstance()->step(0);
+    const std::size_t rasterised = Label::rasterisedCount();
+    const int glyphs = platform.glyphs.glyphRequests;
+    Director::getInstance()->step(0);
+    first->setPosition({100, 100});
+    first->setColor({255, 0, 0});
+    Director::getInstance()->step(0);
+    EXPECT_EQ(Label::rasterisedCount(), rasterised);
+    EXPECT_EQ(platform.glyphs.glyphRequests, glyphs);
+    first->setText("不同");
+    Director::getInstance()->step(0);
+    EXPECT_EQ(Label::rasterisedCount(), rasterised + 1);
+}
+
+TEST_F(LabelTest, OutlineAndShadowWidenTheLabel) {
+    auto label = Label::create("a", 20);
+    const Size plain = label->contentSize();
+    label->enableOutline({0, 0, 0, 255}, 2);
+    EXPECT_EQ(label->contentSize(), (Size{plain.width + 4, plain.height + 4}));
+    label->enableShadow({0, 0, 0, 128}, {3, -3});
+    EXPECT_EQ(label->contentSize(), (Size{plain.width + 7, plain.height + 7}));
+}
+
+} // namespace
+} // namespace mirvo
