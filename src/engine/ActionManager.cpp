@@ -94,7 +94,8 @@ void ActionManager::update(float seconds) {
         const auto actions = target->actions;
         for (const auto& action : actions) {
             const auto& current = target->actions;
-            if (!target->alive || target->paused || std::find(current.begin(), current.end(), action) == current.end()) {
+            if (!target->alive || target->paused ||
+                std::find(current.begin(), current.end(), action) == current.end()) {
                 continue;
             }
             action->step(seconds);

@@ -27,7 +27,8 @@ float longestDuration(const std::vector<ActionHandle>& actions) {
 }
 
 std::uint8_t blendByte(int from, int to, float progress) {
-    return static_cast<std::uint8_t>(std::clamp(static_cast<int>(static_cast<float>(from) + static_cast<float>(to - from) * progress), 0, 255));
+    return static_cast<std::uint8_t>(
+        std::clamp(static_cast<int>(static_cast<float>(from) + static_cast<float>(to - from) * progress), 0, 255));
 }
 
 } // namespace

@@ -40,7 +40,8 @@ void Animate::update(float progress) {
     }
     const int count = static_cast<int>(frames.size());
     const int total = count * std::max(1, m_animation->loops);
-    const int step = std::clamp(static_cast<int>(std::floor(std::clamp(progress, 0.0f, 1.0f) * static_cast<float>(total))), 0, total - 1);
+    const int step = std::clamp(
+        static_cast<int>(std::floor(std::clamp(progress, 0.0f, 1.0f) * static_cast<float>(total))), 0, total - 1);
     const int index = step % count;
     if (step != m_shown) {
         m_shown = step;

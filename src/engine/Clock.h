@@ -25,7 +25,8 @@ public:
 /// A clock that moves only when told to.
 class SteppedClock final : public Clock {
 public:
-    explicit SteppedClock(std::int64_t startWallMilliseconds = 1'700'000'000'000) : m_startWall(startWallMilliseconds) {}
+    explicit SteppedClock(std::int64_t startWallMilliseconds = 1'700'000'000'000)
+        : m_startWall(startWallMilliseconds) {}
     void advance(double seconds) { m_steady += seconds; }
     double steadySeconds() const override { return m_steady; }
     std::int64_t wallMilliseconds() const override {

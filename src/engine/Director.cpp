@@ -1,6 +1,7 @@
 #include "engine/Director.h"
 
 #include "engine/DrawContext.h"
+#include "engine/Http.h"
 #include "engine/Platform.h"
 #include "engine/TextureCache.h"
 
@@ -64,6 +65,9 @@ void Director::step(float seconds) {
         return;
     }
     TextureCache::getInstance()->deliverLoaded();
+    if (HttpClient* http = HttpClient::existingInstance()) {
+        http->deliver();
+    }
     if (!m_paused) {
         m_actions.update(seconds);
         m_scheduler.update(seconds);

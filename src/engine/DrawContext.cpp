@@ -95,7 +95,8 @@ void DrawContext::drawTriangles(const Texture* texture, std::span<const Vertex> 
 void DrawContext::pushClip(const Transform& toScene, const Rect& local, bool inverted) {
     const Transform toPixels = m_sceneToPixels.after(toScene);
     const Vec2 corners[4] = {toPixels.apply({local.minX(), local.minY()}), toPixels.apply({local.maxX(), local.minY()}),
-                             toPixels.apply({local.maxX(), local.maxY()}), toPixels.apply({local.minX(), local.maxY()})};
+                             toPixels.apply({local.maxX(), local.maxY()}),
+                             toPixels.apply({local.minX(), local.maxY()})};
     float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
     for (const Vec2& corner : corners) {
         left = std::min(left, corner.x);

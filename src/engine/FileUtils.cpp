@@ -2,8 +2,8 @@
 
 #include "tables/PropertyList.h"
 
+#include "engine/Log.h"
 #include <fstream>
-#include <spdlog/spdlog.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -110,14 +110,14 @@ bool FileUtils::writeText(std::string_view name, std::string_view text) const {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
             fs::remove(temporary, error);
-            spdlog::error("cannot write {}", target.string());
+            log::error("cannot write {}", target.string());
             return false;
         }
     }
     fs::rename(temporary, target, error);
     if (error) {
         fs::remove(temporary, error);
-        spdlog::error("cannot replace {}", target.string());
+        log::error("cannot replace {}", target.string());
         return false;
     }
     return true;

@@ -35,8 +35,8 @@ void paint(Image& image, const std::vector<std::uint8_t>& alpha, Color4B colour)
         const float out = source + below * (1 - source);
         const std::uint8_t channels[3] = {colour.r, colour.g, colour.b};
         for (int c = 0; c < 3; ++c) {
-            const float mixed = (static_cast<float>(channels[c]) * source +
-                                 static_cast<float>(pixel[c]) * below * (1 - source)) / out;
+            const float mixed =
+                (static_cast<float>(channels[c]) * source + static_cast<float>(pixel[c]) * below * (1 - source)) / out;
             pixel[c] = static_cast<std::uint8_t>(std::clamp(mixed, 0.0f, 255.0f));
         }
         pixel[3] = static_cast<std::uint8_t>(std::clamp(out * 255.0f, 0.0f, 255.0f));
@@ -182,8 +182,8 @@ void Label::relayout() {
     const int pad = m_outline ? m_outlineWidth : 0;
     const int shadowX = m_shadow ? pixels(std::abs(m_shadowOffset.x)) : 0;
     const int shadowY = m_shadow ? pixels(std::abs(m_shadowOffset.y)) : 0;
-    setContentSize({static_cast<float>(layout.width + 2 * pad + shadowX),
-                    static_cast<float>(layout.height + 2 * pad + shadowY)});
+    setContentSize(
+        {static_cast<float>(layout.width + 2 * pad + shadowX), static_cast<float>(layout.height + 2 * pad + shadowY)});
     m_textureDirty = true;
 }
 

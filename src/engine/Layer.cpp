@@ -70,10 +70,12 @@ void GradientLayer::draw(DrawContext& context, const Transform& toScene) {
     for (int i = 0; i < 4; ++i) {
         const float share = span > 0 ? (along[i] - lowest) / span : 0;
         const auto mix = [share](std::uint8_t from, std::uint8_t to) {
-            return static_cast<std::uint8_t>(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * share);
+            return static_cast<std::uint8_t>(static_cast<float>(from) +
+                                             (static_cast<float>(to) - static_cast<float>(from)) * share);
         };
         const auto alpha = static_cast<std::uint8_t>(static_cast<float>(mix(m_start.a, m_end.a)) * layerAlpha);
-        vertices[i] = {corners[i], {}, {mix(m_start.r, m_end.r), mix(m_start.g, m_end.g), mix(m_start.b, m_end.b), alpha}};
+        vertices[i] = {
+            corners[i], {}, {mix(m_start.r, m_end.r), mix(m_start.g, m_end.g), mix(m_start.b, m_end.b), alpha}};
     }
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     context.drawTriangles(nullptr, vertices, kIndices, toScene);

@@ -134,14 +134,14 @@ void MenuItemSprite::setOpacity(std::uint8_t opacity) {
 
 // ---- MenuItemImage ----
 
-Handle<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected,
-                                            Callback callback) {
+Handle<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected, Callback callback) {
     return create(normal, selected, std::string(), std::move(callback));
 }
 
 Handle<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected,
                                             const std::string& disabled, Callback callback) {
-    return std::make_shared<MenuItemImage>(Sprite::create(normal), selected.empty() ? nullptr : Sprite::create(selected),
+    return std::make_shared<MenuItemImage>(Sprite::create(normal),
+                                           selected.empty() ? nullptr : Sprite::create(selected),
                                            disabled.empty() ? nullptr : Sprite::create(disabled), std::move(callback));
 }
 

@@ -1,8 +1,8 @@
 #include "engine/MissingAssets.h"
 
+#include "engine/Log.h"
 #include <algorithm>
 #include <mutex>
-#include <spdlog/spdlog.h>
 
 namespace mirvo {
 namespace {
@@ -18,7 +18,7 @@ void reportMissingAsset(std::string_view kind, std::string_view name) {
         return;
     }
     names.emplace_back(name);
-    spdlog::warn("missing {}: {}", kind, name);
+    log::warning("missing {}: {}", kind, name);
 }
 
 std::vector<std::string> missingAssets() {

@@ -20,8 +20,8 @@ public:
     /// Calls `callback` every `interval` seconds (0: once a frame), `times` times in all. The first call comes
     /// after `delay`, or after one interval when there is no delay. A schedule that is already pending for this
     /// target and key is left as it is.
-    void schedule(const void* target, const std::string& key, Callback callback, float interval,
-                  int times = kForever, float delay = 0);
+    void schedule(const void* target, const std::string& key, Callback callback, float interval, int times = kForever,
+                  float delay = 0);
     void unschedule(const void* target, const std::string& key);
     void unscheduleAll(const void* target);
     bool isScheduled(const void* target, const std::string& key) const;

@@ -4,14 +4,15 @@
 #include "engine/MissingAssets.h"
 #include "engine/TextureCache.h"
 
+#include "engine/Log.h"
 #include <filesystem>
-#include <spdlog/spdlog.h>
 
 namespace mirvo {
 
 SpriteFrameRef SpriteFrame::whole(TextureRef texture, std::string name) {
-    const Rect pixels{{0, 0}, {static_cast<float>(texture ? texture->width() : 0),
-                               static_cast<float>(texture ? texture->height() : 0)}};
+    const Rect pixels{
+        {0, 0},
+        {static_cast<float>(texture ? texture->width() : 0), static_cast<float>(texture ? texture->height() : 0)}};
     return std::make_shared<const SpriteFrame>(SpriteFrame{std::move(texture), pixels, std::move(name)});
 }
 
@@ -26,8 +27,8 @@ bool SpriteFrameCache::readList(const std::string& plistPath, AtlasList& list) {
     const std::string folder = std::filesystem::path(plistPath).parent_path().generic_string();
     list.texturePath = folder.empty() ? texture : folder + "/" + texture;
     for (const auto& [name, entry] : frames.asMap()) {
-        list.frames[name] = Rect{{entry["x"].asFloat(), entry["y"].asFloat()},
-                                 {entry["width"].asFloat(), entry["height"].asFloat()}};
+        list.frames[name] =
+            Rect{{entry["x"].asFloat(), entry["y"].asFloat()}, {entry["width"].asFloat(), entry["height"].asFloat()}};
     }
     return true;
 }
@@ -55,15 +56,17 @@ void SpriteFrameCache::addAtlasAsync(const std::string& plistPath, std::function
         }
         return;
     }
-    TextureCache::getInstance()->loadAsync(list->texturePath, [list, done = std::move(done)](const TextureRef& texture) {
-        // The cache may have ended with the scene that asked; then the frames are simply not wanted any more.
-        if (auto* cache = SpriteFrameCache::existingInstance()) {
-            cache->addFrames(*list, texture);
-        }
-        if (done) {
-            done(true);
-        }
-    });
+    TextureCache::getInstance()->loadAsync(list->texturePath,
+                                           [list, done = std::move(done)](const TextureRef& texture) {
+                                               // The cache may have ended with the scene that asked; then the frames
+                                               // are simply not wanted any more.
+                                               if (auto* cache = SpriteFrameCache::existingInstance()) {
+                                                   cache->addFrames(*list, texture);
+                                               }
+                                               if (done) {
+                                                   done(true);
+                                               }
+                                           });
 }
 
 void SpriteFrameCache::add(const std::string& name, SpriteFrameRef frame) {

@@ -5,7 +5,7 @@
 #include "engine/Platform.h"
 #include "engine/TextureMemory.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/Log.h"
 
 namespace mirvo {
 namespace {
@@ -155,7 +155,8 @@ TextureRef TextureCache::grey(const TextureRef& texture) {
     }
     auto& pixels = image->pixels;
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        const auto luminance = static_cast<std::uint8_t>((pixels[i] * 299 + pixels[i + 1] * 587 + pixels[i + 2] * 114) / 1000);
+        const auto luminance =
+            static_cast<std::uint8_t>((pixels[i] * 299 + pixels[i + 1] * 587 + pixels[i + 2] * 114) / 1000);
         pixels[i] = pixels[i + 1] = pixels[i + 2] = luminance;
     }
     TextureRef made = uploadTexture(*image);

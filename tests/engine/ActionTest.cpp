@@ -76,9 +76,9 @@ TEST_F(ActionTest, OvershootingEasingFiresTheLastCallOnceAndEarly) {
     float firedAt = -1;
     float now = 0;
     node->runAction(easeBackOut(sequence(rotateBy(1.0f, 10), callFunc([&] {
-        ++calls;
-        firedAt = now;
-    }))));
+                                             ++calls;
+                                             firedAt = now;
+                                         }))));
     for (int i = 0; i < 120; ++i) {
         now += 1.0f / 60;
         director().step(1.0f / 60);
@@ -144,11 +144,16 @@ TEST_F(ActionTest, EmptySpriteTakesTheSizeOfEachFrameAndKeepsTheLast) {
 
 TEST(Easing, CurvesStartAndEndInPlaceAndTheSpringyOnesOvershoot) {
     const std::vector<std::pair<const char*, std::function<float(float)>>> curves = {
-        {"sine in", curve::sineIn},           {"sine out", curve::sineOut},
-        {"sine in-out", curve::sineInOut},    {"back in", curve::backIn},
-        {"back out", curve::backOut},         {"back in-out", curve::backInOut},
-        {"bounce in", curve::bounceIn},       {"bounce out", curve::bounceOut},
-        {"bounce in-out", curve::bounceInOut}, {"exponential out", curve::exponentialOut},
+        {"sine in", curve::sineIn},
+        {"sine out", curve::sineOut},
+        {"sine in-out", curve::sineInOut},
+        {"back in", curve::backIn},
+        {"back out", curve::backOut},
+        {"back in-out", curve::backInOut},
+        {"bounce in", curve::bounceIn},
+        {"bounce out", curve::bounceOut},
+        {"bounce in-out", curve::bounceInOut},
+        {"exponential out", curve::exponentialOut},
         {"elastic out", [](float t) { return curve::elasticOut(t, 0.3f); }},
         {"elastic in-out", [](float t) { return curve::elasticInOut(t, 0.3f); }},
         {"rate in-out", [](float t) { return curve::easeInOut(t, 2); }},

@@ -43,12 +43,16 @@ TEST_F(DirectorTest, ReplacementWaitsForTheEndOfTheFrameAndTheOldSceneGoesBefore
     director().runScene(std::make_shared<LoggedScene>("old", log));
     director().step(0);
     auto next = std::make_shared<LoggedScene>("new", log);
-    next->schedule("poll", [&](float) { log.push_back("new polls"); }, 0);
-    director().runningScene()->schedule("switch", [this, next](float) {
-        director().replaceScene(next);
-        log.push_back("asked");
-        EXPECT_NE(director().runningScene(), next.get());
-    }, 0, 1);
+    next->schedule(
+        "poll", [&](float) { log.push_back("new polls"); }, 0);
+    director().runningScene()->schedule(
+        "switch",
+        [this, next](float) {
+            director().replaceScene(next);
+            log.push_back("asked");
+            EXPECT_NE(director().runningScene(), next.get());
+        },
+        0, 1);
     next.reset();
     director().step(0.1f);
     director().step(0.1f);

@@ -20,7 +20,8 @@ TextureRef FakeRenderer::createTexture(const Image& image) {
 }
 
 TextureRef FakeRenderer::createTarget(int width, int height) {
-    return std::make_shared<FakeTexture>(width, height, Image{width, height, std::vector<std::uint8_t>(width * height * 4)});
+    return std::make_shared<FakeTexture>(width, height,
+                                         Image{width, height, std::vector<std::uint8_t>(width * height * 4)});
 }
 
 void FakeRenderer::clear(Color4B colour) {
@@ -40,8 +41,8 @@ void FakeRenderer::clear(Color4B colour) {
 
 void FakeRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                                  BlendMode blend) {
-    frame.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, blend, m_clip,
-                     m_target});
+    frame.push_back(
+        {texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, blend, m_clip, m_target});
     if (!m_target) {
         return;
     }
@@ -56,8 +57,10 @@ void FakeRenderer::drawTriangles(const Texture* texture, std::span<const Vertex>
             bottom = std::max(bottom, vertices[k].position.y);
         }
         const Color4B c = vertices[q].color;
-        for (int y = std::max(0, static_cast<int>(top)); y < std::min(target->height(), static_cast<int>(bottom)); ++y) {
-            for (int x = std::max(0, static_cast<int>(left)); x < std::min(target->width(), static_cast<int>(right)); ++x) {
+        for (int y = std::max(0, static_cast<int>(top)); y < std::min(target->height(), static_cast<int>(bottom));
+             ++y) {
+            for (int x = std::max(0, static_cast<int>(left)); x < std::min(target->width(), static_cast<int>(right));
+                 ++x) {
                 std::uint8_t* pixel = &target->image.pixels[(y * target->width() + x) * 4];
                 pixel[0] = c.r;
                 pixel[1] = c.g;

@@ -47,7 +47,8 @@ TEST_F(LabelTest, FixedBoxKeepsItsSizeAndAlignsTheText) {
     const auto* texture = static_cast<const testing::FakeTexture*>(platform.renderer.frame[0].texture);
     const Image& image = texture->image;
     const auto alphaAt = [&](int x, int y) { return image.pixels[(y * image.width + x) * 4 + 3]; };
-    EXPECT_EQ(alphaAt(99, 59), 255) << "the character sits in the lower-right corner";
+    EXPECT_EQ(alphaAt(99, 55), 255) << "the character sits in the lower-right corner, on the last line's baseline";
+    EXPECT_EQ(alphaAt(79, 55), 0);
     EXPECT_EQ(alphaAt(0, 0), 0);
 }
 

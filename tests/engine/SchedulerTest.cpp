@@ -12,7 +12,10 @@ constexpr float kFrame = 1.0f / 60;
 
 class SchedulerTest : public ::testing::Test {
 protected:
-    void SetUp() override { director().runScene(Scene::create()); director().step(kFrame); }
+    void SetUp() override {
+        director().runScene(Scene::create());
+        director().step(kFrame);
+    }
     static Director& director() { return *Director::getInstance(); }
     static Scheduler& scheduler() { return director().scheduler(); }
 
@@ -22,7 +25,8 @@ protected:
 TEST_F(SchedulerTest, RepeatingScheduleFiresAfterEachIntervalWithoutDriftAndSeveralTimesInALongFrame) {
     int calls = 0;
     int target = 0;
-    scheduler().schedule(&target, "tick", [&](float) { ++calls; }, 0.25f);
+    scheduler().schedule(
+        &target, "tick", [&](float) { ++calls; }, 0.25f);
     scheduler().update(0.125f);
     EXPECT_EQ(calls, 0);
     scheduler().update(0.125f);
@@ -38,9 +42,11 @@ TEST_F(SchedulerTest, RepeatingScheduleFiresAfterEachIntervalWithoutDriftAndSeve
 TEST_F(SchedulerTest, SchedulingAPendingKeyNeitherDoublesNorRestartsIt) {
     int calls = 0;
     int target = 0;
-    scheduler().schedule(&target, "tick", [&](float) { ++calls; }, 1.0f);
+    scheduler().schedule(
+        &target, "tick", [&](float) { ++calls; }, 1.0f);
     scheduler().update(0.6f);
-    scheduler().schedule(&target, "tick", [&](float) { calls += 100; }, 1.0f);
+    scheduler().schedule(
+        &target, "tick", [&](float) { calls += 100; }, 1.0f);
     scheduler().update(0.5f);
     EXPECT_EQ(calls, 1);
 }
@@ -65,8 +71,10 @@ TEST_F(SchedulerTest, CallbackMayUnscheduleAndRescheduleItself) {
 TEST_F(SchedulerTest, IntervalZeroRunsOncePerFrameAndTimesLimitTheCalls) {
     int everyFrame = 0, limited = 0;
     int target = 0;
-    scheduler().schedule(&target, "frame", [&](float) { ++everyFrame; }, 0);
-    scheduler().schedule(&target, "limited", [&](float) { ++limited; }, 0.1f, 3);
+    scheduler().schedule(
+        &target, "frame", [&](float) { ++everyFrame; }, 0);
+    scheduler().schedule(
+        &target, "limited", [&](float) { ++limited; }, 0.1f, 3);
     scheduler().update(1.0f);
     scheduler().update(0.0f);
     EXPECT_EQ(everyFrame, 2);
@@ -77,7 +85,8 @@ TEST_F(SchedulerTest, IntervalZeroRunsOncePerFrameAndTimesLimitTheCalls) {
 TEST_F(SchedulerTest, NodeSchedulesWaitForTheStageAndEndWithIt) {
     auto layer = Layer::create();
     int calls = 0;
-    layer->schedule("tick", [&](float) { ++calls; }, 0.1f);
+    layer->schedule(
+        "tick", [&](float) { ++calls; }, 0.1f);
     director().step(0.5f);
     EXPECT_EQ(calls, 0) << "not on the stage yet";
 
@@ -94,7 +103,8 @@ TEST_F(SchedulerTest, NodeSchedulesWaitForTheStageAndEndWithIt) {
 TEST_F(SchedulerTest, PausedDirectorStopsSchedulesAndDoesNotCountTheTime) {
     int calls = 0;
     int target = 0;
-    scheduler().schedule(&target, "tick", [&](float) { ++calls; }, 1.0f);
+    scheduler().schedule(
+        &target, "tick", [&](float) { ++calls; }, 1.0f);
     director().step(0.5f);
     director().pause();
     director().step(5.0f);

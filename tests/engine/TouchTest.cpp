@@ -116,8 +116,8 @@ protected:
 TEST_F(MenuTest, ItemFiresWhenTheFingerLiftsOnItAndRectanglesIncludeTheirEdges) {
     auto menu = Menu::create(item(1, {200, 200}), item(2, {2000, 2000}));
     scene->addChild(menu);
-    tap({250, 225}); // the right and top edges of item 1
-    tap({150, 175}); // its lower-left corner
+    tap({250, 225});   // the right and top edges of item 1
+    tap({150, 175});   // its lower-left corner
     tap({2000, 2000}); // outside the menu's own area
     EXPECT_EQ(taps, (std::vector<int>{1, 1, 2}));
 
@@ -166,8 +166,9 @@ TEST_F(MenuTest, CallbackMayRemoveTheWholeScreen) {
 
 TEST_F(MenuTest, ToggleSwitchesItsItemBeforeCallingBack) {
     int seen = -1;
-    auto toggle = MenuItemToggle::create({item(0, {}), item(0, {})},
-                                         [&](MenuItem& tapped) { seen = static_cast<MenuItemToggle&>(tapped).selectedIndex(); });
+    auto toggle = MenuItemToggle::create({item(0, {}), item(0, {})}, [&](MenuItem& tapped) {
+        seen = static_cast<MenuItemToggle&>(tapped).selectedIndex();
+    });
     toggle->setPosition({300, 300});
     scene->addChild(Menu::create(toggle));
     tap({300, 300});
