@@ -10,24 +10,36 @@ from . import png
 
 PADDING = 2
 MAX_WIDTH = 2048
+MAX_HEIGHT = 4096
 
 
 def pack(sizes):
-    """Places (name, width, height) rectangles on shelves, tallest first. Returns the texture size and
-    {name: (x, y, width, height)}; the same input always gives the same layout."""
+    """Places (name, width, height) rectangles on shelves, tallest first, trying texture widths up to
+    MAX_WIDTH and keeping the smallest texture no higher than MAX_HEIGHT. Returns the texture size and {name: (x, y, width, height)};
+    the same input always gives the same layout."""
     order = sorted(sizes, key=lambda s: (-s[2], -s[1], s[0]))
     widest = max((w for _, w, _ in order), default=1)
-    area = sum((w + PADDING) * (h + PADDING) for _, w, h in order)
-    width = min(MAX_WIDTH, max(widest + PADDING, _round_up(int(area ** 0.5 * 1.1), 64)))
-    x = y = shelf = 0
+    best = None
+    for width in range(_round_up(widest, 64), MAX_WIDTH + 1, 64):
+        size, places = _shelves(order, width)
+        if size[1] > MAX_HEIGHT:
+            continue
+        if best is None or size[0] * size[1] < best[0][0] * best[0][1]:
+            best = (size, places)
+    return best if best else _shelves(order, widest)
+
+
+def _shelves(order, width):
+    x = y = shelf = used = 0
     places = {}
     for name, w, h in order:
         if x + w > width:
             x, y, shelf = 0, y + shelf + PADDING, 0
         places[name] = (x, y, w, h)
+        used = max(used, x + w)
         x += w + PADDING
         shelf = max(shelf, h)
-    return (width, y + shelf), places
+    return (used, y + shelf), places
 
 
 def _round_up(value, step):

@@ -1,0 +1,1 @@
+"""Bakes the game's sounds from text scores: score → MIDI → fluidsynth → levels → Ogg Vorbis."""
