@@ -133,6 +133,21 @@ class CatalogueTest(unittest.TestCase):
                 self.assertIn(message, str(caught.exception))
 
 
+class TemplateTest(unittest.TestCase):
+    def test_every_template_draws_with_its_own_defaults(self):
+        # Features pick templates up later; a template that no catalogue uses yet must still draw.
+        art = Path(__file__).resolve().parents[2] / "assets" / "art"
+        from artlib import render
+        with tempfile.TemporaryDirectory() as cache:
+            for path in sorted([*art.glob("templates/*.svg"), *art.glob("effects/*.svg")]):
+                name = path.stem if path.parent.name == "templates" else f"effects/{path.stem}"
+                with self.subTest(template=name):
+                    row = catalogue.Row("t.txt", 1, "T/x.png", 160, 120, name, "确定", "⭐", {"frames": 3})
+                    for frame in (1, 3):
+                        data = render.render(row, art, cache, frame)
+                        self.assertEqual(png.size_of(data), (160, 120))
+
+
 class BakerTest(unittest.TestCase):
     def setUp(self):
         self.root = Path(tempfile.mkdtemp())
