@@ -1,8 +1,14 @@
 #include "game/net/NetDelegate.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/Director.h"
+#include "engine/Log.h"
 
 namespace mirvo {
+namespace {
+
+constexpr char kPollKey[] = "net.poll";
+
+} // namespace
 
 NetDelegate::~NetDelegate() {
     unregisterScheduler();
@@ -40,9 +46,22 @@ void NetDelegate::send(NetBuffer& buffer) {
     buffer.moveReaderIndexToFront();
 }
 
-void NetDelegate::poll(float dt) {
+void NetDelegate::registerScheduler() {
+    if (!m_polling) {
+        // Every frame and across scene changes: the connection is no node of any scene.
+        Director::getInstance()->scheduler().schedule(
+            this, kPollKey, [this](float dt) { runSchedule(dt); }, 0);
+        m_polling = true;
+    }
+}
+
+void NetDelegate::unregisterScheduler() {
     if (m_polling) {
-        runSchedule(dt);
+        // The director may already have gone when the process ends.
+        if (Director* director = Director::existingInstance()) {
+            director->scheduler().unschedule(this, kPollKey);
+        }
+        m_polling = false;
     }
 }
 
@@ -97,7 +116,7 @@ NetDelegate::Progress NetDelegate::runRead() {
         onDisconnected();
         return Progress::Closed;
     }
-    spdlog::debug("read {} bytes", read.bytes);
+    log::debug("read {} bytes", read.bytes);
     m_receiveBuffer.writeData({m_readChunk.data(), read.bytes});
     const std::unique_ptr<NetBuffer> received = m_receiveBuffer.copy();
     m_receiveBuffer.clear();
@@ -116,7 +135,7 @@ NetDelegate::Progress NetDelegate::runWrite() {
         onDisconnected();
         return Progress::Closed;
     }
-    spdlog::debug("wrote {} bytes", written.bytes);
+    log::debug("wrote {} bytes", written.bytes);
     block.offset += written.bytes;
     if (block.offset == block.data.size()) {
         m_sendQueue.pop_front();

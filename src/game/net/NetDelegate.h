@@ -38,10 +38,9 @@ public:
     NetSocketStatus state() const { return m_state; }
     std::size_t queuedBlocks() const { return m_sendQueue.size(); }
 
-    /// One poll: the scheduler calls it once a frame with the frame's time while connecting or connected.
+    /// One poll, with the frame's time. The engine's scheduler calls it once a frame while the connection is
+    /// connecting or connected.
     void runSchedule(float dt);
-    /// Polls when a connect has started; the frame loop calls it for every connection.
-    void poll(float dt);
     bool isPolling() const { return m_polling; }
 
 protected:
@@ -59,8 +58,8 @@ private:
         std::size_t offset = 0;
     };
 
-    void registerScheduler() { m_polling = true; }
-    void unregisterScheduler() { m_polling = false; }
+    void registerScheduler();
+    void unregisterScheduler();
     /// Stops polling, closes the socket and forgets unsent bytes, which would otherwise open the next
     /// connection with half a frame.
     void end(NetSocketStatus state);

@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <spdlog/spdlog.h>
+#include "engine/Log.h"
 
 #include <cerrno>
 #include <cstring>
@@ -41,18 +41,18 @@ bool NetSocket::ccInit() {
     ccClose();
     m_descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (m_descriptor < 0) {
-        spdlog::error("create socket failed: {}", std::strerror(errno));
+        log::error("create socket failed: {}", std::strerror(errno));
         return false;
     }
     const int flags = ::fcntl(m_descriptor, F_GETFL, 0);
     if (flags < 0 || ::fcntl(m_descriptor, F_SETFL, flags | O_NONBLOCK) < 0) {
-        spdlog::error("set unblocking failed: {}", std::strerror(errno));
+        log::error("set unblocking failed: {}", std::strerror(errno));
         ccClose();
         return false;
     }
     const int noDelay = 1;
     if (::setsockopt(m_descriptor, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay)) < 0) {
-        spdlog::error("set nodelay failed: {}", std::strerror(errno));
+        log::error("set nodelay failed: {}", std::strerror(errno));
         ccClose();
         return false;
     }
@@ -61,7 +61,7 @@ bool NetSocket::ccInit() {
 
 bool NetSocket::ccConnect() {
     if (m_address.getPort() == 0) {
-        spdlog::error("connecting to {} without a port", m_address.getIp());
+        log::error("connecting to {} without a port", m_address.getIp());
     }
     if (!hasDescriptor() && !ccInit()) {
         return false;
@@ -69,7 +69,7 @@ bool NetSocket::ccConnect() {
     if (::connect(m_descriptor, m_address.address(), m_address.getLength()) == 0 || errno == EINPROGRESS) {
         return true;
     }
-    spdlog::error("connect to {}:{} failed: {}", m_address.getIp(), m_address.getPort(), std::strerror(errno));
+    log::error("connect to {}:{} failed: {}", m_address.getIp(), m_address.getPort(), std::strerror(errno));
     return false;
 }
 

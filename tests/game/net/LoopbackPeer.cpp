@@ -1,5 +1,7 @@
 #include "LoopbackPeer.h"
 
+#include "engine/Director.h"
+
 #include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -109,13 +111,17 @@ void LoopbackPeer::reset() {
     }
 }
 
-bool pollUntil(NetDelegate& connection, const std::function<bool()>& condition) {
+void runFrame(float seconds) {
+    Director::getInstance()->scheduler().update(seconds);
+}
+
+bool pollUntil(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
-        connection.poll(1.0f / 60);
+        runFrame(1.0f / 60);
         // Waiting for the kernel, not for game time: each poll above counts one frame only.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -41,9 +41,11 @@ private:
     std::uint16_t m_port = 0;
 };
 
-/// Polls a connection, one 60th of a second of game time at a time, until the condition holds or a
-/// second of real time has passed.
-bool pollUntil(NetDelegate& connection, const std::function<bool()>& condition);
+/// Runs the schedules of one frame, which poll every connection that is connecting or connected.
+void runFrame(float seconds);
+
+/// Runs frames of a 60th of a second until the condition holds or a second of real time has passed.
+bool pollUntil(const std::function<bool()>& condition);
 
 /// A loopback port on which nothing listens.
 std::uint16_t closedPort();

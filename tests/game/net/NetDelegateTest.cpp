@@ -18,6 +18,7 @@ namespace {
 
 using test::LoopbackPeer;
 using test::pollUntil;
+using test::runFrame;
 
 /// Records what the connection reports.
 class Recorder : public NetDelegate {
@@ -61,13 +62,13 @@ TEST(NetDelegate, SendsOnlyOnceConnectedAndInOrder) {
     EXPECT_EQ(connection.queuedBlocks(), 0u);
 
     ASSERT_TRUE(peer.accept());
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.isConnected(); }));
+    ASSERT_TRUE(pollUntil([&] { return connection.isConnected(); }));
     EXPECT_EQ(connection.events, std::vector<std::string>{"connected"});
     EXPECT_FALSE(connection.connect());
 
     sendText(connection, "first,");
     sendText(connection, "second");
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.queuedBlocks() == 0; }));
+    ASSERT_TRUE(pollUntil([&] { return connection.queuedBlocks() == 0; }));
     EXPECT_EQ(peer.receive(12), "first,second");
 }
 
@@ -77,14 +78,14 @@ TEST(NetDelegate, DrainsALargeArrivalInReadsOfAtMostOneChunk) {
     connection.setInetAddress(peer.address());
     ASSERT_TRUE(connection.connect());
     ASSERT_TRUE(peer.accept());
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.isConnected(); }));
+    ASSERT_TRUE(pollUntil([&] { return connection.isConnected(); }));
 
     std::string sent(20000, '\0');
     for (std::size_t i = 0; i < sent.size(); ++i) {
         sent[i] = static_cast<char>(i % 251);
     }
     peer.send(sent);
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.received.size() == sent.size(); }));
+    ASSERT_TRUE(pollUntil([&] { return connection.received.size() == sent.size(); }));
     EXPECT_EQ(connection.received, sent);
     EXPECT_GE(connection.readSizes.size(), 3u);
     for (std::size_t size : connection.readSizes) {
@@ -98,7 +99,7 @@ TEST(NetDelegate, ReportsTheEndOfAConnectionAndForgetsWhatItHadNotSent) {
     connection.setInetAddress(peer.address());
     ASSERT_TRUE(connection.connect());
     ASSERT_TRUE(peer.accept());
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.isConnected(); }));
+    ASSERT_TRUE(pollUntil([&] { return connection.isConnected(); }));
 
     // Our own end: queued bytes go with the connection, or they would open the next one.
     sendText(connection, "half a frame");
@@ -110,22 +111,22 @@ TEST(NetDelegate, ReportsTheEndOfAConnectionAndForgetsWhatItHadNotSent) {
 
     ASSERT_TRUE(connection.connect());
     ASSERT_TRUE(peer.accept());
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.isConnected(); }));
+    ASSERT_TRUE(pollUntil([&] { return connection.isConnected(); }));
     sendText(connection, "fresh");
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.queuedBlocks() == 0; }));
+    ASSERT_TRUE(pollUntil([&] { return connection.queuedBlocks() == 0; }));
     EXPECT_EQ(peer.receiveAvailable(), "fresh");
 
     // The peer's end, orderly or abrupt.
     peer.close();
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.count("disconnected") == 2; }));
+    ASSERT_TRUE(pollUntil([&] { return connection.count("disconnected") == 2; }));
     EXPECT_EQ(connection.state(), NetSocketStatus::Closed);
     EXPECT_FALSE(connection.isPolling());
 
     ASSERT_TRUE(connection.connect());
     ASSERT_TRUE(peer.accept());
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.isConnected(); }));
+    ASSERT_TRUE(pollUntil([&] { return connection.isConnected(); }));
     peer.reset();
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.count("disconnected") == 3; }));
+    ASSERT_TRUE(pollUntil([&] { return connection.count("disconnected") == 3; }));
     EXPECT_EQ(connection.state(), NetSocketStatus::Closed);
 }
 
@@ -135,11 +136,11 @@ TEST(NetDelegate, AReaderThatDisconnectsEndsThePoll) {
     connection.setInetAddress(peer.address());
     ASSERT_TRUE(connection.connect());
     ASSERT_TRUE(peer.accept());
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.isConnected(); }));
+    ASSERT_TRUE(pollUntil([&] { return connection.isConnected(); }));
 
     connection.onRead = [&] { connection.disconnect(); };
     peer.send(std::string(30000, 'x'));
-    ASSERT_TRUE(pollUntil(connection, [&] { return !connection.received.empty(); }));
+    ASSERT_TRUE(pollUntil([&] { return !connection.received.empty(); }));
     EXPECT_EQ(connection.readSizes.size(), 1u);
     EXPECT_EQ(connection.state(), NetSocketStatus::Disconnected);
 }
@@ -151,13 +152,13 @@ TEST(NetDelegate, ARefusedConnectFailsAndCanBeTriedAgain) {
     nobody.setPort(test::closedPort());
     connection.setInetAddress(nobody);
     ASSERT_TRUE(connection.connect());
-    ASSERT_TRUE(pollUntil(connection, [&] { return !connection.events.empty(); }));
+    ASSERT_TRUE(pollUntil([&] { return !connection.events.empty(); }));
     EXPECT_EQ(connection.events, std::vector<std::string>{"exception 4"});
     EXPECT_EQ(connection.state(), NetSocketStatus::ConnectFailed);
 
     connection.setInetAddress(peer.address());
     ASSERT_TRUE(connection.connect());
-    ASSERT_TRUE(pollUntil(connection, [&] { return connection.isConnected(); }));
+    ASSERT_TRUE(pollUntil([&] { return connection.isConnected(); }));
 }
 
 TEST(NetDelegate, GivesUpAfterThirtySecondsWithoutAnAnswer) {
@@ -181,7 +182,7 @@ TEST(NetDelegate, GivesUpAfterThirtySecondsWithoutAnAnswer) {
         connection->setInetAddress(target);
         ASSERT_TRUE(connection->connect());
         for (int poll = 0; poll < 100 && !connection->isConnected(); ++poll) {
-            connection->poll(0);
+            runFrame(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (!connection->isConnected()) {
@@ -193,11 +194,11 @@ TEST(NetDelegate, GivesUpAfterThirtySecondsWithoutAnAnswer) {
     ASSERT_EQ(silent->state(), NetSocketStatus::Connecting) << "the backlog never filled";
 
     for (int second = 0; second < 30; ++second) {
-        silent->poll(1.0f);
+        runFrame(1.0f);
     }
     EXPECT_TRUE(silent->events.empty());
-    silent->poll(1.0f);
-    silent->poll(1.0f);
+    runFrame(1.0f);
+    runFrame(1.0f);
     EXPECT_EQ(silent->events, std::vector<std::string>{"timeout"});
     EXPECT_EQ(silent->state(), NetSocketStatus::Disconnected);
     EXPECT_FALSE(silent->isPolling());
