@@ -44,26 +44,6 @@ def code_hash():
     return digest.hexdigest()
 
 
-def encode(work, samples, serial, where):
-    (work / "level.wav").write_bytes(audio.write_wav(samples))
-    try:
-        subprocess.run(["oggenc", "-Q", "-q", "5", "-s", str(serial), "-o", str(work / "out.ogg"),
-                        str(work / "level.wav")], check=True, capture_output=True, timeout=300)
-    except (OSError, subprocess.SubprocessError) as error:
-        raise BakeError(f"{where}: oggenc failed: {error}") from None
-    return (work / "out.ogg").read_bytes()
-
-
-def decode(work, data, where):
-    (work / "check.ogg").write_bytes(data)
-    try:
-        subprocess.run(["oggdec", "-Q", "-o", str(work / "check.wav"), str(work / "check.ogg")],
-                       check=True, capture_output=True, timeout=300)
-    except (OSError, subprocess.SubprocessError) as error:
-        raise BakeError(f"{where}: oggdec failed: {error}") from None
-    return (work / "check.wav").read_bytes()
-
-
 def bake(source, where, out_path):
     """Bakes one score; returns its loudness and peak in dB."""
     piece = score.parse(source.read_text(encoding="utf-8"), where)
@@ -83,16 +63,16 @@ def bake(source, where, out_path):
             samples = audio.trim(samples)
         target = piece.level if piece.level is not None else (LOOP_LEVEL if piece.loop else EFFECT_LEVEL)
         levelled, loudness, peak = audio.level(samples, target)
+        (work / "level.wav").write_bytes(audio.write_wav(levelled))
         serial = zlib.crc32(where.encode()) & 0x7FFFFFFF
-        encoded = encode(work, levelled, serial, where)
-        # Lossy coding can overshoot a sharp peak; if the decoded sound would clip, encode it again softer.
-        decoded_peak = audio.measure(audio.read_wav(decode(work, encoded, where)))[1]
-        if decoded_peak > -1.0:
-            levelled, loudness, peak = audio.scale(levelled, -1.5 - decoded_peak)
-            encoded = encode(work, levelled, serial, where)
+        try:
+            subprocess.run(["oggenc", "-Q", "-q", "5", "-s", str(serial), "-o", str(work / "out.ogg"),
+                            str(work / "level.wav")], check=True, capture_output=True, timeout=300)
+        except (OSError, subprocess.SubprocessError) as error:
+            raise BakeError(f"{where}: oggenc failed: {error}") from None
         out_path.parent.mkdir(parents=True, exist_ok=True)
         temp = out_path.with_name(f".{out_path.name}.{os.getpid()}.tmp")
-        temp.write_bytes(encoded)
+        temp.write_bytes((work / "out.ogg").read_bytes())
         os.replace(temp, out_path)
     return {"loudness": round(loudness, 2), "peak": round(peak, 2), "loop": piece.loop,
             "seconds": round(len(levelled) / 2 / audio.RATE, 3)}

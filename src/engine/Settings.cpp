@@ -135,9 +135,14 @@ bool Settings::flush() {
         return !m_dirty;
     }
     if (!writePropertyListFile(Value(m_values), m_file)) {
-        log::warning("The settings could not be written to {}", m_file.string());
+        // Said once, not on every frame that tries again.
+        if (!m_failing) {
+            log::warning("The settings could not be written to {}", m_file.string());
+        }
+        m_failing = true;
         return false;
     }
+    m_failing = false;
     m_dirty = false;
     return true;
 }

@@ -46,6 +46,7 @@ private:
     ValueMap m_values;
     std::optional<std::filesystem::path> m_setAside;
     bool m_dirty = false;
+    bool m_failing = false;
 };
 
 } // namespace mirvo

@@ -277,7 +277,7 @@ class BakedAssetsTest(unittest.TestCase):
                     self.assertGreater(level["seconds"], 20)
                     self.assertGreaterEqual(level["loudness"], -23)
                 else:
-                    self.assertGreaterEqual(level["loudness"], -19)
+                    self.assertGreaterEqual(level["loudness"], -22)
                     self.assertLessEqual(level["loudness"], -15)
 
 

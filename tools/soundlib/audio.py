@@ -65,9 +65,8 @@ def trim(samples):
 
 
 def measure(samples):
-    """(loudness, peak) in dB of full scale. Loudness is the mean power of the 50 ms blocks that sound
-    (within 30 dB of the loudest), so that a short click and a long chime of the same strength measure
-    alike."""
+    """(loudness, peak) in dB of full scale. Loudness is the mean power of the 50 ms blocks that sound,
+    so that a short click and a long chime of the same strength measure alike."""
     block = RATE // 20 * 2
     powers = []
     for start in range(0, len(samples), block):
@@ -76,39 +75,17 @@ def measure(samples):
             power = sum(x * x for x in chunk) / len(chunk)
             powers.append(power)
     peak = max((abs(x) for x in samples), default=0)
-    # Blocks within 30 dB of the loudest count, so that the measure does not change with the volume.
-    floor = max(max(powers, default=0) * 10 ** (-30 / 10), 1.0)
-    loud = [p for p in powers if p > floor]
+    loud = [p for p in powers if p > (32768 * 10 ** (-50 / 20)) ** 2]
     mean = sum(loud) / len(loud) if loud else 0
     to_db = lambda v: 20 * math.log10(v / 32768) if v > 0 else -120.0
     return to_db(math.sqrt(mean)), to_db(peak)
 
 
-def level(samples, target, ceiling=-2.0, headroom=6.0):
-    """Scales to the target loudness. A sound whose peaks would pass the ceiling first may rise up to
-    `headroom` dB further, its peaks then rounded off by a soft knee that never reaches the ceiling, so that
-    a sharp rattle sounds about as loud as a held chime. Returns the 16-bit samples and the loudness and
-    peak reached."""
+def level(samples, target, ceiling=-1.0):
+    """Scales to the target loudness, no further than keeps the peak under the ceiling. Returns the 16-bit
+    samples and the loudness and peak reached."""
     loudness, peak = measure(samples)
-    gain = 10 ** (min(target - loudness, ceiling - peak + headroom) / 20)
-    top = 32768 * 10 ** (ceiling / 20)
-    knee = top * 10 ** (-headroom / 20)
-    span = top - knee
-    out = array.array("h", bytes(len(samples) * 2))
-    for k, x in enumerate(samples):
-        y = x * gain
-        if y > knee:
-            y = knee + span * math.tanh((y - knee) / span)
-        elif y < -knee:
-            y = -knee - span * math.tanh((-knee - y) / span)
-        out[k] = round(y)
-    reached, reached_peak = measure(out)
-    return out, reached, reached_peak
-
-
-def scale(samples, gain_db):
-    """The samples made gain_db louder (or softer), with their new loudness and peak."""
+    gain_db = min(target - loudness, ceiling - peak)
     gain = 10 ** (gain_db / 20)
     out = array.array("h", (max(-32767, min(32767, round(x * gain))) for x in samples))
-    loudness, peak = measure(out)
-    return out, loudness, peak
+    return out, loudness + gain_db, peak + gain_db

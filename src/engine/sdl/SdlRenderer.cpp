@@ -80,7 +80,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool acce
     : m_renderer(renderer), m_surface(surface), m_accelerated(accelerated), m_alive(std::make_shared<bool>(true)) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     m_white = createTexture(Image{1, 1, {255, 255, 255, 255}});
-    applyViewport();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -92,7 +91,7 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
-Size SdlRenderer::windowSize() const {
+Size SdlRenderer::outputSize() const {
     int width = 0;
     int height = 0;
     if (m_surface) {
@@ -102,32 +101,6 @@ Size SdlRenderer::windowSize() const {
         SDL_GetRendererOutputSize(m_renderer, &width, &height);
     }
     return {static_cast<float>(width), static_cast<float>(height)};
-}
-
-Rect SdlRenderer::viewport() const {
-    const Size window = windowSize();
-    if (m_aspect <= 0 || window.width <= 0 || window.height <= 0) {
-        return {{0, 0}, window};
-    }
-    // Whole pixels, so that the picture is not smeared over the edge of a pixel.
-    float width = std::floor(std::min(window.width, window.height * m_aspect));
-    float height = std::min(window.height, std::round(width / m_aspect));
-    width = std::max(width, 1.0f);
-    height = std::max(height, 1.0f);
-    return {{std::floor((window.width - width) / 2), std::floor((window.height - height) / 2)}, {width, height}};
-}
-
-void SdlRenderer::applyViewport() {
-    if (m_drawingToTarget) {
-        SDL_RenderSetViewport(m_renderer, nullptr);
-        return;
-    }
-    const SDL_Rect area = toPixels(viewport());
-    SDL_RenderSetViewport(m_renderer, &area);
-}
-
-Size SdlRenderer::outputSize() const {
-    return viewport().size;
 }
 
 TextureRef SdlRenderer::createTexture(const Image& image) {
@@ -162,35 +135,16 @@ TextureRef SdlRenderer::createTarget(int width, int height) {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
     SDL_RenderClear(m_renderer);
     SDL_SetRenderTarget(m_renderer, previous);
-    applyViewport();
     return std::make_shared<SdlTexture>(texture, width, height, m_alive);
 }
 
 void SdlRenderer::setTarget(Texture* target) {
     SDL_SetRenderTarget(m_renderer, native(target));
-    m_drawingToTarget = target != nullptr;
-    applyViewport();
 }
 
 void SdlRenderer::clear(Color4B colour) {
-    applyViewport();
     SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
-    if (m_drawingToTarget || m_aspect <= 0) {
-        SDL_RenderClear(m_renderer);
-        return;
-    }
-    // Clearing ignores the clip, as SDL's own clear does; the bars beside the picture are black.
-    const bool clipped = SDL_RenderIsClipEnabled(m_renderer);
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(m_renderer, &clip);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-    SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -238,7 +192,6 @@ Image SdlRenderer::readPixels() {
     image.width = area.w;
     image.height = area.h;
     image.pixels.resize(static_cast<std::size_t>(area.w) * area.h * 4);
-    // The viewport's own origin is (0, 0) for reading, as for drawing.
     if (image.empty() ||
         SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), area.w * 4) != 0) {
         return {};
@@ -248,8 +201,6 @@ Image SdlRenderer::readPixels() {
 
 void SdlRenderer::present() {
     SDL_RenderPresent(m_renderer);
-    // SDL resets the viewport when the window changes size; the next frame gets the picture's again.
-    applyViewport();
 }
 
 } // namespace mirvo

@@ -25,16 +25,6 @@ public:
 
     /// Whether the renderer runs on the graphics card.
     bool accelerated() const { return m_accelerated; }
-    /// The window's pixels, of which the game draws into the `viewport()` only.
-    Size windowSize() const;
-    /// The largest rectangle of the given shape centred in the window; the rest stays black.
-    /// Recomputed on every frame, so that a resized window needs no notice.
-    void keepAspect(float widthOverHeight) {
-        m_aspect = widthOverHeight;
-        applyViewport();
-    }
-    /// Where the game's picture lies in the window, in pixels, y downwards.
-    Rect viewport() const;
 
     Size outputSize() const override;
     TextureRef createTexture(const Image& image) override;
@@ -49,13 +39,10 @@ public:
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool accelerated);
-    void applyViewport();
 
     SDL_Renderer* m_renderer;
     SDL_Surface* m_surface; ///< owned, for the renderer in memory
     bool m_accelerated;
-    float m_aspect = 0;
-    bool m_drawingToTarget = false;
     std::shared_ptr<bool> m_alive; ///< textures outliving the renderer must not free into it
     TextureRef m_white;            ///< one white pixel, for plain colour
 };

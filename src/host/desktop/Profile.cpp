@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <system_error>
+#include <utility>
 
 namespace mirvo::desktop {
 
@@ -44,6 +45,17 @@ std::optional<Profile> Profile::open(const std::filesystem::path& folder, std::s
 
 Profile::Profile(Profile&& other) noexcept : m_folder(std::move(other.m_folder)), m_lock(other.m_lock) {
     other.m_lock = -1;
+}
+
+Profile& Profile::operator=(Profile&& other) noexcept {
+    if (this != &other) {
+        if (m_lock >= 0) {
+            ::close(m_lock);
+        }
+        m_folder = std::move(other.m_folder);
+        m_lock = std::exchange(other.m_lock, -1);
+    }
+    return *this;
 }
 
 Profile::~Profile() {

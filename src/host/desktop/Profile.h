@@ -15,7 +15,7 @@ public:
     static std::optional<Profile> open(const std::filesystem::path& folder, std::string& error);
 
     Profile(Profile&& other) noexcept;
-    Profile& operator=(Profile&& other) = delete;
+    Profile& operator=(Profile&& other) noexcept;
     Profile(const Profile&) = delete;
     ~Profile();
 

@@ -84,28 +84,6 @@ TEST(SdlRenderer, DrawsIntoATargetThatCanThenBeDrawnAndRead) {
     EXPECT_EQ(pixel(shot, 14, 2), kNavy);
 }
 
-TEST(SdlRenderer, KeepsThePictureAtItsShapeWithBlackBars) {
-    auto renderer = SdlRenderer::offscreen(100, 100);
-    ASSERT_TRUE(renderer);
-    renderer->keepAspect(9.0f / 16.0f);
-    EXPECT_EQ(renderer->viewport(), (Rect{{22, 0}, {56, 100}}));
-    EXPECT_EQ(renderer->outputSize(), (Size{56, 100}));
-    renderer->clear(kNavy);
-    // Drawing is placed in the picture, from its own corner.
-    renderer->drawTriangles(nullptr, quad(0, 0, 2, 2, kRed), kQuadIndices, BlendMode::Alpha);
-
-    const Image picture = renderer->readPixels();
-    EXPECT_EQ(picture.width, 56);
-    EXPECT_EQ(pixel(picture, 1, 1), kRed);
-    EXPECT_EQ(pixel(picture, 30, 50), kNavy);
-
-    renderer->keepAspect(0);
-    const Image window = renderer->readPixels();
-    ASSERT_EQ(window.width, 100);
-    EXPECT_EQ(pixel(window, 5, 50), (Color4B{0, 0, 0, 255}));
-    EXPECT_EQ(pixel(window, 23, 1), kRed);
-}
-
 TEST(SdlRenderer, IgnoresDrawsThatWouldReadPastTheirVertices) {
     auto renderer = SdlRenderer::offscreen(8, 8);
     ASSERT_TRUE(renderer);

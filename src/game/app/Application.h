@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/Backend.h"
+
+#include <filesystem>
+#include <string>
+
+namespace mirvo {
+
+/// The game as a host runs it: it readies the engine's services for one profile, shows the first scene and runs
+/// the frames. The desktop host and the driver run it the same way, so that a test plays what a player plays.
+class Application {
+public:
+    struct Config {
+        /// The profile: settings, downloads and the log.
+        std::filesystem::path dataDir;
+        /// The baked pictures, sounds and tables.
+        std::filesystem::path assetsDir;
+        /// HOST:PORT of the game's servers; empty for the local server run by the host.
+        std::string server;
+    };
+
+    /// The platform objects must outlive the application.
+    Application(const Backend& backend, Config config);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// Shows the first scene.
+    void start();
+    /// One frame of the given length: the engine's frame, then any changed settings are saved.
+    void frame(float seconds);
+    /// Minimised: nothing runs or sounds until the game is in front again.
+    void enterBackground();
+    void enterForeground();
+
+    const Config& config() const { return m_config; }
+
+private:
+    Config m_config;
+};
+
+} // namespace mirvo

@@ -1,0 +1,325 @@
+#include "host/desktop/DesktopHost.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlGlyphSource.h"
+#include "engine/sdl/SdlImageCodec.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "game/app/Application.h"
+#include "host/desktop/KeyStore.h"
+#include "host/desktop/Options.h"
+#include "host/desktop/Profile.h"
+#include "host/desktop/SdlInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace mirvo::desktop {
+namespace {
+
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+/// A longer frame is counted as this long, so that a stall does not make the game jump.
+constexpr double kLongestFrame = 0.25;
+
+bool hasValue(const char* variable) {
+    return variable && *variable;
+}
+
+int fail(const std::string& line) {
+    std::fprintf(stderr, "mirvo: %s\n", line.c_str());
+    return 1;
+}
+
+/// 540 × 960 points, or the largest 9:16 size that fits the screen with room for the title bar.
+SDL_Point windowSize() {
+    SDL_Rect usable{};
+    int height = kWindowHeight;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        height = std::min(height, usable.h - 40);
+        height = std::min(height, usable.w * 16 / 9);
+    }
+    height = std::max(height, 320);
+    return {std::min(kWindowWidth, height * 9 / 16), height};
+}
+
+double now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+/// Turns the window's events into the game's: the mouse is the finger, minimising is the background.
+class EventPump {
+public:
+    EventPump(SDL_Window* window, Application& app, TextInput& textInput, Clipboard& clipboard)
+        : m_window(window), m_app(app), m_textInput(textInput), m_clipboard(clipboard) {}
+
+    bool running() const { return m_running; }
+    bool inBackground() const { return m_background; }
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+        case SDL_QUIT:
+            m_running = false;
+            break;
+        case SDL_WINDOWEVENT:
+            window(event.window);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !m_pressed) {
+                m_pressed = true;
+                touch(TouchPhase::Began, event.button.x, event.button.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (m_pressed) {
+                touch(TouchPhase::Moved, event.motion.x, event.motion.y);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (TextInputClient* client = m_textInput.client()) {
+                client->insertText(event.text.text);
+            }
+            break;
+        case SDL_TEXTEDITING:
+            if (TextInputClient* client = m_textInput.client()) {
+                client->setComposition(event.edit.text);
+            }
+            break;
+        case SDL_TEXTEDITING_EXT:
+            if (TextInputClient* client = m_textInput.client()) {
+                client->setComposition(event.editExt.text ? event.editExt.text : "");
+            }
+            SDL_free(event.editExt.text);
+            break;
+        case SDL_KEYDOWN:
+            key(event.key);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            // SDL keeps the mouse while a button is held, so the release comes even outside the window.
+            if (event.button.button == SDL_BUTTON_LEFT && m_pressed) {
+                m_pressed = false;
+                touch(TouchPhase::Ended, event.button.x, event.button.y);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    /// The keys that edit rather than type; the input method keeps those it needs while composing.
+    void key(const SDL_KeyboardEvent& event) {
+        TextInputClient* client = m_textInput.client();
+        if (!client || !SDL_IsTextInputActive()) {
+            return;
+        }
+        switch (event.keysym.sym) {
+        case SDLK_BACKSPACE:
+            client->deleteBackward();
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            client->finish();
+            break;
+        case SDLK_v:
+            if (event.keysym.mod & KMOD_CTRL) {
+                client->insertText(m_clipboard.text());
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void window(const SDL_WindowEvent& event) {
+        switch (event.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!m_background) {
+                m_background = true;
+                m_pressed = false; // the director cancels the touch it had
+                m_app.enterBackground();
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (m_background && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) {
+                m_background = false;
+                m_app.enterForeground();
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Losing focus is no background, but a press whose release goes elsewhere must still end.
+            if (m_pressed) {
+                m_pressed = false;
+                touch(TouchPhase::Cancelled, m_lastX, m_lastY);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void touch(TouchPhase phase, int x, int y) {
+        m_lastX = x;
+        m_lastY = y;
+        // Mouse positions are in window points; on a HiDPI screen the renderer has more pixels than that.
+        int points = 0;
+        int pixels = 0;
+        int unused = 0;
+        SDL_GetWindowSize(m_window, &points, &unused);
+        SDL_GetRendererOutputSize(SDL_GetRenderer(m_window), &pixels, &unused);
+        const float ratio = points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+        Director& director = *Director::getInstance();
+        director.handleTouch(phase, 0,
+                             director.outputToDesign({static_cast<float>(x) * ratio, static_cast<float>(y) * ratio}));
+    }
+
+    SDL_Window* m_window;
+    Application& m_app;
+    TextInput& m_textInput;
+    Clipboard& m_clipboard;
+    bool m_running = true;
+    bool m_background = false;
+    bool m_pressed = false;
+    int m_lastX = 0;
+    int m_lastY = 0;
+};
+
+void runFrames(SDL_Window* window, Application& app, const Backend& backend) {
+    EventPump pump(window, app, *backend.textInput, *backend.clipboard);
+    double last = now();
+    double next = last;
+    while (pump.running()) {
+        // Asleep until the next frame is due, or an event comes.
+        SDL_Event event;
+        for (double wait = next - now(); wait > 0; wait = next - now()) {
+            if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(wait * 1000))))) {
+                pump.handle(event);
+            }
+            if (!pump.running()) {
+                return;
+            }
+        }
+        while (SDL_PollEvent(&event)) {
+            pump.handle(event);
+        }
+        const double start = now();
+        if (pump.inBackground()) {
+            // Nothing runs while minimised; the time spent so is not counted when the game comes back.
+            last = start;
+            next = start + 0.1;
+            continue;
+        }
+        app.frame(static_cast<float>(std::min(start - last, kLongestFrame)));
+        last = start;
+        next += kFrameSeconds;
+        if (next < start) {
+            next = start + kFrameSeconds; // after a stall, one frame at a time again rather than a burst
+        }
+    }
+}
+
+} // namespace
+
+int runDesktop(int argc, const char* const* argv) {
+    const ParsedOptions parsed = parseOptions(argc, argv);
+    if (!parsed.options) {
+        std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    const Options& options = *parsed.options;
+
+    std::string error;
+    auto profile = Profile::open(options.dataDir, error);
+    if (!profile) {
+        return fail(error);
+    }
+    log::toFile(options.dataDir / "mirvo.log");
+
+    auto fonts = FontSet::find();
+    if (!fonts) {
+        return fail("no font for Chinese text was found; install Noto Sans CJK SC (Debian: fonts-noto-cjk)");
+    }
+    // Long compositions of the input method come whole rather than cut at 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    // A desktop's windows only: without them SDL would take over the console's screen. SDL_VIDEODRIVER, when
+    // set, still chooses.
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        const bool x11 = hasValue(std::getenv("DISPLAY"));
+        const bool wayland = hasValue(std::getenv("WAYLAND_DISPLAY"));
+        if (!x11 && !wayland) {
+            return fail("no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return fail(std::string("no display to open the window on (") + SDL_GetError() + ")");
+    }
+
+    bool keyStoreLost = false;
+    KeyStore keys = openKeyStore(options.dataDir, SecretServiceStore::reachable, [&](const std::string& why) {
+        if (!keyStoreLost) {
+            keyStoreLost = true;
+            log::error("The desktop's key store stopped answering ({}); the game ends so as not to lose the account",
+                       why);
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    if (!keys.store) {
+        SDL_Quit();
+        return fail(keys.error);
+    }
+
+    const SDL_Point size = windowSize();
+    SDL_Window* window = SDL_CreateWindow("Mirvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        const std::string why = SDL_GetError();
+        SDL_Quit();
+        return fail("cannot open a window (" + why + ")");
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    int exitCode = 0;
+    {
+        auto renderer = SdlRenderer::forWindow(window);
+        if (!renderer) {
+            const std::string why = SDL_GetError();
+            SDL_DestroyWindow(window);
+            SDL_Quit();
+            return fail("cannot draw in the window (" + why + ")");
+        }
+        log::info("Drawing {}", renderer->accelerated() ? "on the graphics card" : "in software");
+        SdlImageCodec images;
+        SdlGlyphSource glyphs(*fonts);
+        SdlAudioDevice audio;
+        if (!audio.audible()) {
+            log::info("No sound device; the game plays silently");
+        }
+        SdlTextInput textInput;
+        SdlClipboard clipboard;
+        const Backend backend{renderer.get(), &images, &glyphs, &audio, &textInput, &clipboard, keys.store.get()};
+        {
+            Application app(backend, {options.dataDir, MIRVO_ASSETS_DIR, {}});
+            app.start();
+            runFrames(window, app, backend);
+        }
+        if (keyStoreLost) {
+            exitCode = fail("the desktop's key store stopped answering; start it and play again");
+        }
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return exitCode;
+}
+
+} // namespace mirvo::desktop

@@ -1,0 +1,5 @@
+#include "host/desktop/DesktopHost.h"
+
+int main(int argc, char** argv) {
+    return mirvo::desktop::runDesktop(argc, argv);
+}

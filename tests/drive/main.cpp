@@ -1,0 +1,39 @@
+#include "drive/Driver.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+/// Runs the game without a display and answers one command a line with one line of JSON.
+int main(int argc, char** argv) {
+    CLI::App app("Plays Mirvo from commands on standard input, one a line, and answers each with one line of JSON.\n"
+                 "Commands: step SECONDS, tap X Y, drag X1 Y1 X2 Y2, type TEXT, shake, dump, shot FILE, stats.",
+                 "mirvo-drive");
+    app.set_version_flag("--version", MIRVO_VERSION);
+    mirvo::drive::Driver::Options options;
+    std::string dataDir;
+    app.add_option("--data-dir", dataDir, "The profile to play with (default: a fresh one, removed at the end)")
+        ->type_name("DIR");
+    app.add_option("--server", options.server, "Play on these servers, in real time")->type_name("HOST:PORT");
+    app.add_option("--seed", options.seed, "Starts the game's random numbers here")->type_name("N");
+    CLI11_PARSE(app, argc, argv);
+    options.dataDir = dataDir;
+
+    try {
+        mirvo::drive::Driver driver(options);
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (line.empty() || line.front() == '#') {
+                continue;
+            }
+            std::cout << driver.command(line) << '\n' << std::flush;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "mirvo-drive: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

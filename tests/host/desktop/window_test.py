@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Starts the real game in a real window of an X server without a screen, and plays it with the mouse.
+
+Run under xvfb-run, with the path of the game program as the only argument.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+GAME = None
+
+# What the first screen does when tapped: the title picture bounces for about half a second.
+TAP_AT = (0.5, 0.5)  # as parts of the window's width and height
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class Screen:
+    """Reads the pixels of a window through Xlib."""
+
+    def __init__(self):
+        self.xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XGetImage.restype = ctypes.POINTER(XImage)
+        self.xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.xlib.XFree.argtypes = [ctypes.c_void_p]
+        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.xlib.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("no X display")
+
+    def grab(self, window, width, height):
+        all_planes = (1 << 64) - 1
+        image = self.xlib.XGetImage(self.display, window, 0, 0, width, height, all_planes, 2)  # ZPixmap
+        if not image:
+            raise RuntimeError("cannot read the window")
+        picture = image.contents
+        size = picture.bytes_per_line * picture.height
+        pixels = bytes(ctypes.cast(picture.data, ctypes.POINTER(ctypes.c_ubyte * size)).contents)
+        self.xlib.XFree(picture.data)
+        self.xlib.XFree(image)
+        return pixels
+
+    def close(self):
+        self.xlib.XCloseDisplay(self.display)
+
+
+def xdotool(*arguments):
+    return subprocess.run(["xdotool", *map(str, arguments)], check=True, capture_output=True, text=True,
+                          timeout=30).stdout.split()
+
+
+# The graphics and sound libraries that SDL loads leave memory behind at exit; the game's own code is checked for
+# leaks by the tests that drive it without a window.
+GAME_ENVIRONMENT = {**os.environ, "ASAN_OPTIONS": "detect_leaks=0"}
+
+
+def run_game(*arguments, env=None, timeout=30):
+    return subprocess.run([GAME, *arguments], capture_output=True, text=True, timeout=timeout,
+                          env={**GAME_ENVIRONMENT, **(env or {})})
+
+
+class OneLine(unittest.TestCase):
+    """Every reason not to start is one clear line and a failing exit."""
+
+    def assert_one_line(self, result, words):
+        self.assertNotEqual(result.returncode, 0, result.stderr)
+        lines = result.stderr.strip().splitlines()
+        self.assertEqual(len(lines), 1, result.stderr)
+        self.assertIn(words, lines[0])
+
+    def test_help_and_version(self):
+        help_text = run_game("--help")
+        self.assertEqual(help_text.returncode, 0)
+        self.assertIn("--data-dir", help_text.stdout)
+        version = run_game("--version")
+        self.assertEqual(version.returncode, 0)
+        self.assertRegex(version.stdout, r"^mirvo \d+\.\d+")
+
+    def test_bad_option(self):
+        with tempfile.TemporaryDirectory() as data:
+            self.assert_one_line(run_game("--data-dir", data, "--fast"), "--fast")
+
+    def test_no_display(self):
+        with tempfile.TemporaryDirectory() as data:
+            env = {name: "" for name in ("DISPLAY", "WAYLAND_DISPLAY")}
+            self.assert_one_line(run_game("--data-dir", data, env=env), "display")
+
+    def test_no_font(self):
+        with tempfile.TemporaryDirectory() as data:
+            config = os.path.join(data, "fonts.conf")
+            with open(config, "w", encoding="utf-8") as file:
+                file.write('<?xml version="1.0"?><fontconfig><dir>/nonexistent</dir></fontconfig>')
+            self.assert_one_line(run_game("--data-dir", os.path.join(data, "profile"),
+                                          env={"FONTCONFIG_FILE": config}), "font")
+
+
+class Window(unittest.TestCase):
+    """The game in its window, played with the mouse."""
+
+    def setUp(self):
+        self.data = tempfile.TemporaryDirectory()
+        self.game = subprocess.Popen([GAME, "--data-dir", self.data.name], stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True, env=GAME_ENVIRONMENT)
+        self.screen = Screen()
+
+    def tearDown(self):
+        self.screen.close()
+        if self.game.poll() is None:
+            self.game.terminate()
+        try:
+            self.game.wait(timeout=30)
+        finally:
+            self.game.stdout.close()
+            self.game.stderr.close()
+            self.data.cleanup()
+
+    def window(self):
+        found = xdotool("search", "--sync", "--onlyvisible", "--name", "^Mirvo$")
+        return int(found[0])
+
+    def geometry(self, window):
+        values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window))
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def still_picture(self, window, size):
+        """Waits until two pictures a little apart are the same, and returns it."""
+        previous = self.screen.grab(window, *size)
+        for _ in range(100):
+            time.sleep(0.3)
+            current = self.screen.grab(window, *size)
+            if current == previous:
+                return current
+            previous = current
+        self.fail("the window never came to rest")
+
+    def test_a_window_of_the_right_shape_that_answers_a_click(self):
+        window = self.window()
+        width, height = self.geometry(window)
+        self.assertLessEqual(height, 960)
+        self.assertAlmostEqual(width / height, 9 / 16, delta=0.01)
+
+        # Another start on the same data is refused while this one runs.
+        second = run_game("--data-dir", self.data.name)
+        self.assertNotEqual(second.returncode, 0)
+        self.assertIn("already running", second.stderr)
+
+        still = self.still_picture(window, (width, height))
+        self.assertGreater(len(set(still[i:i + 3] for i in range(0, len(still), 4 * 97))), 1,
+                           "the window shows a picture, not one colour")
+        xdotool("mousemove", "--window", window, int(width * TAP_AT[0]), int(height * TAP_AT[1]))
+        xdotool("click", 1)
+        changed = False
+        deadline = time.monotonic() + 3
+        while not changed and time.monotonic() < deadline:
+            changed = self.screen.grab(window, width, height) != still
+            time.sleep(0.02)
+        self.assertTrue(changed, "nothing answered the click")
+
+        # Asked to end, as by the desktop when one logs out, it ends cleanly.
+        self.game.terminate()
+        self.assertEqual(self.game.wait(timeout=30), 0, self.game.stderr.read())
+
+
+if __name__ == "__main__":
+    GAME = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

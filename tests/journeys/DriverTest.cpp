@@ -1,0 +1,171 @@
+#include "drive/Driver.h"
+
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/MissingAssets.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/sdl/SdlImageCodec.h"
+#include "tables/TemporaryDirectory.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace mirvo::drive {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::Field;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+/// A screen of the driver's own: a red square that counts the taps on it, beside a label, on a plain layer.
+class TestScreen : public Layer {
+public:
+    int taps = 0;
+};
+
+/// A 4 × 4 red square as a PNG file.
+std::string redSquare(const std::filesystem::path& folder) {
+    Image image{4, 4, {}};
+    for (int i = 0; i < 16; ++i) {
+        image.pixels.insert(image.pixels.end(), {255, 0, 0, 255});
+    }
+    const auto file = folder / "Test" / "red.png";
+    std::filesystem::create_directories(file.parent_path());
+    EXPECT_TRUE(SdlImageCodec().writePng(image, file.string()));
+    return "Test/red.png";
+}
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_driver.emplace(Driver::Options{m_profile.path(), {}, 7});
+        // The profile folder is searched before the baked assets, so the test brings its own picture.
+        const std::string picture = redSquare(m_profile.path());
+        auto screen = std::make_shared<TestScreen>();
+        auto square = Sprite::create(picture);
+        square->setAnchorPoint({0, 0});
+        square->setPosition(100, 200);
+        square->setScale(50); // 200 × 200 points
+        square->setTag(7);
+        screen->addChild(square);
+        auto label = Label::create("开始", 40);
+        label->setPosition(540, 1500);
+        screen->addChild(label);
+        auto listener = TouchListener::create();
+        listener->onBegan = [square = square.get()](const Touch& touch) {
+            return square->containsScenePoint(touch.location);
+        };
+        listener->onEnded = [screen = screen.get()](const Touch&) { ++screen->taps; };
+        square->addTouchListener(listener);
+        m_screen = screen;
+        Director::getInstance()->replaceScene(Scene::containing(screen));
+        m_driver->step(0.1);
+        clearMissingAssets(); // whatever the game's own first scene asked for
+    }
+
+    Driver& driver() { return *m_driver; }
+    int taps() const { return m_screen->taps; }
+
+private:
+    test::TemporaryDirectory m_profile;
+    std::optional<Driver> m_driver;
+    Handle<TestScreen> m_screen;
+};
+
+TEST_F(DriverTest, ListsWhatIsShownAndTapsItByTagOrText) {
+    EXPECT_EQ(driver().sceneClass(), "TestScreen");
+    const auto nodes = driver().nodes();
+    EXPECT_THAT(nodes, Contains(AllOf(Field(&Driver::NodeInfo::className, "Sprite"), Field(&Driver::NodeInfo::tag, 7),
+                                      Field(&Driver::NodeInfo::box, Rect{{100, 200}, {200, 200}}),
+                                      Field(&Driver::NodeInfo::picture, "Test/red.png"))));
+    EXPECT_THAT(nodes, Contains(Field(&Driver::NodeInfo::text, "开始")));
+
+    EXPECT_TRUE(driver().tap("7"));
+    EXPECT_EQ(taps(), 1);
+    driver().tap(Vec2{150, 250});
+    EXPECT_EQ(taps(), 2);
+    driver().tap(Vec2{350, 250});
+    EXPECT_EQ(taps(), 2) << "beside the square";
+    driver().drag({120, 220}, {900, 900});
+    EXPECT_EQ(taps(), 3) << "a claimed touch ends wherever the finger is lifted";
+    EXPECT_FALSE(driver().tap("没有这个"));
+    EXPECT_TRUE(driver().waitFor("开始", 0));
+    EXPECT_FALSE(driver().waitFor("结束", 0.5));
+    EXPECT_NEAR(driver().elapsedSeconds(), 0.1 + 3 * 5 / 60.0 + 14 / 60.0 + 0.5, 1e-9);
+}
+
+TEST_F(DriverTest, AnswersEachCommandWithOneLineOfJson) {
+    EXPECT_EQ(driver().command("step 0.5"), R"({"ok":true})");
+    EXPECT_EQ(driver().command("tap 150 250"), R"({"ok":true})");
+    EXPECT_EQ(taps(), 1);
+    EXPECT_EQ(driver().command("shake"), R"({"ok":true})");
+    for (const char* bad :
+         {"step", "step -1", "step soon", "tap 1", "tap 1 2 3", "drag 1 2 3 x", "fly 1 2", "dump now"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THAT(driver().command(bad), StartsWith(R"({"ok":false,"error":")"));
+    }
+    EXPECT_EQ(driver().command("type 你好"), R"({"ok":false,"error":"no edit box is in use"})");
+    EXPECT_THAT(driver().command("dump"),
+                AllOf(StartsWith(R"({"ok":true,"scene":"TestScreen","nodes":[)"),
+                      HasSubstr(R"({"class":"Sprite","tag":7,"box":[100,200,200,200],"picture":"Test/red.png"})"),
+                      HasSubstr(R"("text":"开始")")));
+    EXPECT_EQ(driver().command("bad \"quote\\\n"), R"({"ok":false,"error":"unknown command: bad \"quote\\\n"})");
+}
+
+TEST_F(DriverTest, WritesTheScreenAndCountsWhatIsMissing) {
+    const test::TemporaryDirectory folder;
+    const auto file = folder.path() / "screen shot.png";
+    ASSERT_EQ(driver().command("shot " + file.string()), R"({"ok":true})");
+    std::ifstream stream(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const auto shot = SdlImageCodec().decode({reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()});
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width * 16, shot->height * 9);
+    // The middle of the square, at (200, 300) of 1080 × 1920 points, y upwards.
+    const int x = 200 * shot->width / 1080;
+    const int y = shot->height - 300 * shot->height / 1920;
+    const auto* pixel = &shot->pixels[(static_cast<std::size_t>(y) * shot->width + x) * 4];
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+
+    EXPECT_THAT(driver().stats().missing, ::testing::IsEmpty());
+    Sprite::create("Test/none.png");
+    EXPECT_THAT(driver().stats().missing, Contains(HasSubstr("Test/none.png")));
+    EXPECT_THAT(driver().command("stats"), HasSubstr(R"("missing":["Test/none.png"])"));
+    EXPECT_GT(driver().stats().liveNodes, 3u);
+    EXPECT_GT(driver().stats().textureBytes, 0u);
+}
+
+TEST(DriveProgram, ReadsCommandsAndAnswersEachOnOneLine) {
+    const test::TemporaryDirectory folder;
+    const auto commands = folder.write("commands", "step 0.2\n\n# a comment\nstats\nnonsense\n");
+    const auto answers = folder.path() / "answers";
+    const std::string command = std::string(MIRVO_BIN_DIR) + "/mirvo-drive --seed 3 --data-dir '" +
+                                (folder.path() / "profile").string() + "' < '" + commands.string() + "' > '" +
+                                answers.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream stream(answers);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], R"({"ok":true})");
+    EXPECT_THAT(lines[1], StartsWith(R"({"ok":true,"live_nodes":)"));
+    EXPECT_THAT(lines[2], StartsWith(R"({"ok":false)"));
+
+    const std::string refused = std::string(MIRVO_BIN_DIR) + "/mirvo-drive --speed 3 < /dev/null 2>/dev/null";
+    EXPECT_NE(std::system(refused.c_str()), 0);
+}
+
+} // namespace
+} // namespace mirvo::drive
