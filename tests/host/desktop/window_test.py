@@ -159,7 +159,7 @@ class Window(unittest.TestCase):
         self.assertIn("already running", second.stderr)
 
         still = self.still_picture(window, (width, height))
-        self.assertGreater(len(set(still[i:i + 3] for i in range(0, len(still), 4 * 97))), 1,
+        self.assertGreater(len(set(still[i:i + 3] for i in range(0, len(still), 4 * 97))), 10,
                            "the window shows a picture, not one colour")
         xdotool("mousemove", "--window", window, int(width * TAP_AT[0]), int(height * TAP_AT[1]))
         xdotool("click", 1)
