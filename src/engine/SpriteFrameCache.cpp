@@ -19,7 +19,8 @@ SpriteFrameRef SpriteFrame::whole(TextureRef texture, std::string name) {
 bool SpriteFrameCache::readList(const std::string& plistPath, AtlasList& list) {
     const ValueMap root = FileUtils::getInstance()->readDictionary(plistPath);
     const std::string texture = root.count("texture") ? root.at("texture").asString() : std::string();
-    const Value& frames = Value(root)["frames"];
+    const Value whole(root);
+    const Value& frames = whole["frames"];
     if (texture.empty() || frames.asMap().empty()) {
         reportMissingAsset("atlas", plistPath);
         return false;

@@ -65,7 +65,8 @@ def xdotool(*arguments):
 
 # The graphics and sound libraries that SDL loads leave memory behind at exit; the game's own code is checked for
 # leaks by the tests that drive it without a window.
-GAME_ENVIRONMENT = {**os.environ, "ASAN_OPTIONS": "detect_leaks=0"}
+# No session bus either, so that the game never touches the key store of whoever runs the tests.
+GAME_ENVIRONMENT = {**os.environ, "ASAN_OPTIONS": "detect_leaks=0", "DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent"}
 
 
 def run_game(*arguments, env=None, timeout=30):
