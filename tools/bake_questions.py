@@ -32,7 +32,7 @@ UTF-8, with no spaces. Written distractors follow the same character rule, at mo
 sixteen candidates from the answer and its distractors, so where the distractors are written in full they
 number at least 16 minus the answer's length; where they are optional (levels, puzzles) the baker tops
 them up to that number with characters of the other answers (then of the written distractors) of the same
-file, chosen by a fixed hash, so that they come from the same theme. No two questions of one topic, of the road or of the competition share
+file, chosen by a fixed hash, so that they come from the same theme. No clue holds another answer of its level or puzzle. No two questions of one topic, of the road or of the competition share
 a clue or an answer.
 
 Crosswords are 7 x 7 and connected; words have two cells or more, run rightwards or downwards, cross on the
@@ -133,7 +133,16 @@ def answer_pool(blocks: list[Block]) -> list[str]:
     return list(pool)
 
 
+def check_giveaways(block: Block) -> None:
+    """On one board every clue is read beside the others: none may hold another's answer."""
+    for row in block.rows:
+        for other in block.rows:
+            if other is not row and len(other.answer) > 1 and other.answer in row.clue:
+                raise row.fail(f"the clue gives away {other.answer!r}, another answer of the same board")
+
+
 def layout_entry(block: Block, ids: list[int], pin=None, transpose=False) -> tuple[str, dict]:
+    check_giveaways(block)
     words = [row.answer for row in block.rows]
     for row in block.rows:
         if len(row.answer) < 2:

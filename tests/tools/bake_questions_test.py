@@ -113,6 +113,7 @@ class Baking(unittest.TestCase):
             ("questions/road/1.tsv", SCHOOL + "铁扇公主的丈夫\t牛魔王\n", 12, "at most 4"),
             ("questions/road/1.tsv", SCHOOL + "= 4\n天上的\t太阳\n地上的\t河流\n", 12, "cannot be laid out"),
             ("questions/road/1.tsv", SCHOOL + "= 4\n又问美猴王\t孙悟空\n", 13, "already has the answer"),
+            ("questions/road/1.tsv", SCHOOL.replace("妈妈的书面说法", "航空母舰上的母"), 10, "gives away"),
             ("questions/competition.tsv", COMPETITION + "= 2\n孤零零的一题\t太阳\n", 8, "two questions or more"),
         ]
         for relative, text, line, message in cases:
