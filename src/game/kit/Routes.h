@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Singleton.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mirvo {
+
+/// The screens and popups that one part of the game opens in another that is built later: the kit's widgets and
+/// the popups reach them through here, and the application connects the implementation. Each method builds what
+/// it names and hands it back unplaced, unless it says otherwise; the caller positions and adds it.
+///
+/// Every method has a default that opens nothing and says so in the log, so that a feature adds its own method
+/// here without touching the other implementations, and a test overrides only what it watches.
+class Routes {
+public:
+    virtual ~Routes() = default;
+
+    /// The standard message box: the text and one OK button that closes it.
+    virtual Handle<Node> tipFrame(const std::string& text);
+    /// The box that says the network failed, with the ways back to the login and to a new connection.
+    virtual Handle<Node> networkErrorFrame(const std::string& text);
+    /// The shop page.
+    virtual Handle<Node> shopPage();
+    /// A player's personal card: kind 0 the own zone, 1 a friend's, 2 another player's.
+    virtual Handle<Node> playerCard(int kind, std::int64_t accountId);
+    /// Puts the tutorial overlay over the running scene with a dark mask that lets no touch through, and tells the
+    /// story `storyId` in it; after the last line of one of the exchange remarks the overlay goes again.
+    virtual void tellStory(int storyId);
+
+protected:
+    /// Logs that nothing implements `what`.
+    static void noRoute(const char* what);
+};
+
+/// The connected routes, or the defaults when the application connected none.
+Routes& routes();
+
+} // namespace mirvo
