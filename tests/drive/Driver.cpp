@@ -14,6 +14,7 @@
 #include "engine/sdl/SdlImageCodec.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "game/app/Application.h"
+#include "host/desktop/DesktopBridge.h"
 #include "host/desktop/Profile.h"
 #include "host/desktop/SealedFileStore.h"
 
@@ -196,6 +197,7 @@ struct Driver::State {
     MemoryClipboard clipboard;
     std::optional<desktop::SealedFileStore> credentials;
     std::unique_ptr<Application> app;
+    std::optional<desktop::DesktopBridge> bridge;
     double elapsed = 0;
     int frames = 0;
 
@@ -214,6 +216,7 @@ struct Driver::State {
     void touch(TouchPhase phase, Vec2 point) { Director::getInstance()->handleTouch(phase, 0, point); }
 
     ~State() {
+        bridge.reset();
         app.reset();
         setClock(nullptr);
         credentials.reset();
@@ -260,6 +263,8 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
                           &state.textInput,     &state.clipboard, &*state.credentials};
     state.app = std::make_unique<Application>(
         backend, Application::Config{state.options.dataDir, MIRVO_ASSETS_DIR, state.options.server});
+    state.bridge.emplace(state.clipboard, state.options.dataDir);
+    state.bridge->reportDevice();
     random().seed(state.options.seed);
     clearMissingAssets();
     state.app->start();
@@ -336,7 +341,7 @@ bool Driver::type(const std::string& text) {
 }
 
 void Driver::shake() {
-    // The phone's shake reaches the game through the host's bridge, which is still to come.
+    m_state->bridge->shake();
 }
 
 std::string Driver::sceneClass() const {

@@ -7,6 +7,7 @@
 #include "engine/sdl/SdlImageCodec.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "game/app/Application.h"
+#include "host/desktop/DesktopBridge.h"
 #include "host/desktop/KeyStore.h"
 #include "host/desktop/Options.h"
 #include "host/desktop/Profile.h"
@@ -56,8 +57,8 @@ double now() {
 /// Turns the window's events into the game's: the mouse is the finger, minimising is the background.
 class EventPump {
 public:
-    EventPump(SDL_Window* window, Application& app, TextInput& textInput, Clipboard& clipboard)
-        : m_window(window), m_app(app), m_textInput(textInput), m_clipboard(clipboard) {}
+    EventPump(SDL_Window* window, Application& app, TextInput& textInput, Clipboard& clipboard, DesktopBridge& bridge)
+        : m_window(window), m_app(app), m_textInput(textInput), m_clipboard(clipboard), m_bridge(bridge) {}
 
     bool running() const { return m_running; }
     bool inBackground() const { return m_background; }
@@ -117,6 +118,10 @@ private:
     void key(const SDL_KeyboardEvent& event) {
         TextInputClient* client = m_textInput.client();
         if (!client || !SDL_IsTextInputActive()) {
+            // Outside an edit box the space bar is the shake of the phone.
+            if (event.keysym.sym == SDLK_SPACE && !event.repeat) {
+                m_bridge.shake();
+            }
             return;
         }
         switch (event.keysym.sym) {
@@ -186,6 +191,7 @@ private:
     Application& m_app;
     TextInput& m_textInput;
     Clipboard& m_clipboard;
+    DesktopBridge& m_bridge;
     bool m_running = true;
     bool m_background = false;
     bool m_pressed = false;
@@ -193,8 +199,8 @@ private:
     int m_lastY = 0;
 };
 
-void runFrames(SDL_Window* window, Application& app, const Backend& backend) {
-    EventPump pump(window, app, *backend.textInput, *backend.clipboard);
+void runFrames(SDL_Window* window, Application& app, const Backend& backend, DesktopBridge& bridge) {
+    EventPump pump(window, app, *backend.textInput, *backend.clipboard, bridge);
     double last = now();
     double next = last;
     while (pump.running()) {
@@ -310,8 +316,10 @@ int runDesktop(int argc, const char* const* argv) {
         const Backend backend{renderer.get(), &images, &glyphs, &audio, &textInput, &clipboard, keys.store.get()};
         {
             Application app(backend, {options.dataDir, MIRVO_ASSETS_DIR, {}});
+            DesktopBridge bridge(clipboard, options.dataDir);
+            bridge.reportDevice();
             app.start();
-            runFrames(window, app, backend);
+            runFrames(window, app, backend, bridge);
         }
         if (keyStoreLost) {
             exitCode = fail("the desktop's key store stopped answering; start it and play again");
