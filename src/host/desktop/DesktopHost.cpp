@@ -58,7 +58,9 @@ double now() {
 class EventPump {
 public:
     EventPump(SDL_Window* window, Application& app, TextInput& textInput, Clipboard& clipboard, DesktopBridge& bridge)
-        : m_window(window), m_app(app), m_textInput(textInput), m_clipboard(clipboard), m_bridge(bridge) {}
+        : m_window(window), m_app(app), m_textInput(textInput), m_clipboard(clipboard), m_bridge(bridge) {
+        SDL_GetWindowSize(window, &m_width, &m_height);
+    }
 
     bool running() const { return m_running; }
     bool inBackground() const { return m_background; }
@@ -160,6 +162,9 @@ private:
                 m_app.enterForeground();
             }
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            keepShape(event.data1, event.data2);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Losing focus is no background, but a press whose release goes elsewhere must still end.
             if (m_pressed) {
@@ -169,6 +174,31 @@ private:
             break;
         default:
             break;
+        }
+    }
+
+    /// Brings a window that the player resized back to 9:16, following the side that changed most. A maximised or
+    /// full-screen window keeps the shape the desktop gives it, with bars beside the picture.
+    void keepShape(int width, int height) {
+        if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) {
+            m_width = width;
+            m_height = height;
+            return;
+        }
+        const double widthChange = m_width > 0 ? std::abs(width - m_width) / static_cast<double>(m_width) : 0;
+        const double heightChange = m_height > 0 ? std::abs(height - m_height) / static_cast<double>(m_height) : 1;
+        int wantedWidth = width;
+        int wantedHeight = height;
+        if (widthChange > heightChange) {
+            wantedHeight = static_cast<int>(std::lround(width * 16.0 / 9.0));
+        } else {
+            wantedWidth = static_cast<int>(std::lround(height * 9.0 / 16.0));
+        }
+        m_width = wantedWidth;
+        m_height = wantedHeight;
+        // Within a pixel is the shape already; asking again would only start a tug with the window manager.
+        if (std::abs(wantedWidth - width) > 1 || std::abs(wantedHeight - height) > 1) {
+            SDL_SetWindowSize(m_window, wantedWidth, wantedHeight);
         }
     }
 
@@ -197,6 +227,8 @@ private:
     bool m_pressed = false;
     int m_lastX = 0;
     int m_lastY = 0;
+    int m_width = 0; ///< the window's size as last kept, in points
+    int m_height = 0;
 };
 
 void runFrames(SDL_Window* window, Application& app, const Backend& backend, DesktopBridge& bridge) {

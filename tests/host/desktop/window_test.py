@@ -171,6 +171,13 @@ class Window(unittest.TestCase):
             time.sleep(0.02)
         self.assertTrue(changed, "nothing answered the click")
 
+        # Made narrower by the player, the window takes the 9:16 shape again at the new width.
+        xdotool("windowsize", window, 450, height)
+        deadline = time.monotonic() + 5
+        while self.geometry(window) != (450, 800) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(self.geometry(window), (450, 800))
+
         # Asked to end, as by the desktop when one logs out, it ends cleanly.
         self.game.terminate()
         self.assertEqual(self.game.wait(timeout=30), 0, self.game.stderr.read())
