@@ -4,10 +4,12 @@
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/MissingAssets.h"
+#include "engine/NotificationCentre.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/sdl/SdlImageCodec.h"
+#include "game/kit/HostBridge.h"
 #include "tables/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
@@ -143,6 +145,17 @@ TEST_F(DriverTest, WritesTheScreenAndCountsWhatIsMissing) {
     EXPECT_THAT(driver().command("stats"), HasSubstr(R"("missing":["Test/none.png"])"));
     EXPECT_GT(driver().stats().liveNodes, 3u);
     EXPECT_GT(driver().stats().textureBytes, 0u);
+}
+
+TEST_F(DriverTest, ShakesThePhoneThroughTheHostsBridgeOnceTheGameListens) {
+    int shakes = 0;
+    const Subscription listening =
+        NotificationCentre::getInstance()->observe(kNotificationYaoLiWu, [&](const Value&) { ++shakes; });
+    EXPECT_EQ(driver().command("shake"), R"({"ok":true})");
+    EXPECT_EQ(shakes, 0) << "the game did not ask for shakes";
+    CallToJava::genInstance()->CalltoJava(HOST_START_SHAKE, 0, "", "");
+    driver().shake();
+    EXPECT_EQ(shakes, 1);
 }
 
 TEST(DriveProgram, ReadsCommandsAndAnswersEachOnOneLine) {
