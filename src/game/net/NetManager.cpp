@@ -1,13 +1,13 @@
 #include "game/net/NetManager.h"
 
+#include "engine/Log.h"
 #include "engine/NotificationCentre.h"
 #include "engine/Random.h"
 #include "game/model/DataManagement.h"
 #include "game/model/Presenter.h"
+#include "game/net/BaseRequest.h"
 #include "game/net/ConnectionListener.h"
 #include "wire/MessageCatalogue.h"
-
-#include "engine/Log.h"
 
 namespace mirvo {
 namespace {
@@ -34,7 +34,8 @@ void NetManager::sendMessage(const google::protobuf::MessageLite& message, std::
     const std::uint32_t sequence = m_sequence ? m_sequence->next(static_cast<std::uint32_t>(random().next())) : 0;
     const std::uint32_t accountId =
         static_cast<std::uint32_t>(DataManagement::getInstance()->getUserInfo()._OwnInformation._accid);
-    EncodedFrame frame = encodeFrame(sequence, id, message, accountId);
+    const EncodedFrame frame =
+        BaseRequest<google::protobuf::MessageLite>().getMessage(sequence, id, message, accountId);
     if (!frame) {
         log::error("{} refuses to send {:x} {}: {}", m_name, id, messageLogName(id), refusalText(frame.refusal));
         return;

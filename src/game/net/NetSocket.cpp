@@ -1,13 +1,13 @@
 #include "game/net/NetSocket.h"
 
+#include "engine/Log.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include "engine/Log.h"
 
 #include <cerrno>
 #include <cstring>
@@ -66,7 +66,9 @@ bool NetSocket::ccConnect() {
     if (!hasDescriptor() && !ccInit()) {
         return false;
     }
-    if (::connect(m_descriptor, m_address.address(), m_address.getLength()) == 0 || errno == EINPROGRESS) {
+    // An interrupted connect goes on in the background like one in progress.
+    if (::connect(m_descriptor, m_address.address(), m_address.getLength()) == 0 || errno == EINPROGRESS ||
+        errno == EINTR) {
         return true;
     }
     log::error("connect to {}:{} failed: {}", m_address.getIp(), m_address.getPort(), std::strerror(errno));
