@@ -20,8 +20,8 @@ constexpr char kOrnamentSide[] = "PublicUI/frame_lr.png";
 constexpr char kTitlePlate[] = "PublicUI/publicTitle.png";
 constexpr int kOrnamentZ = 5;
 
-void put(Node& parent, const Handle<Node>& child, Place place) {
-    parent.addChild(child, place.z, place.tag);
+void put(Node& parent, const Handle<Node>& child, Slot slot) {
+    parent.addChild(child, slot.z, slot.tag);
 }
 
 } // namespace
@@ -35,7 +35,7 @@ Handle<Label> addLabel(Node& parent, std::string text, float fontSize, Vec2 posi
     }
     label->setAlignment(style.align);
     label->setPosition(position);
-    put(parent, label, style.place);
+    put(parent, label, style.slot);
     return label;
 }
 
@@ -44,7 +44,7 @@ Handle<Sprite> addSprite(Node& parent, const std::string& picture, Vec2 position
     sprite->setScale(style.scale);
     sprite->setAnchorPoint(style.anchor);
     sprite->setPosition(position);
-    put(parent, sprite, style.place);
+    put(parent, sprite, style.slot);
     return sprite;
 }
 
@@ -53,34 +53,34 @@ Handle<Sprite> addFrameSprite(Node& parent, const std::string& frameName, Vec2 p
     sprite->setScale(style.scale);
     sprite->setAnchorPoint(style.anchor);
     sprite->setPosition(position);
-    put(parent, sprite, style.place);
+    put(parent, sprite, style.slot);
     return sprite;
 }
 
-Handle<NineSliceSprite> addPanel(Node& parent, Size size, Vec2 centre, const std::string& picture, Place place) {
+Handle<NineSliceSprite> addPanel(Node& parent, Size size, Vec2 centre, const std::string& picture, Slot slot) {
     auto panel = NineSliceSprite::create(picture);
     panel->setPreferredSize(size);
     panel->setPosition(centre);
-    put(parent, panel, place);
+    put(parent, panel, slot);
     return panel;
 }
 
-Handle<ColorLayer> addDimmer(Node& parent, std::uint8_t alpha, Place place) {
+Handle<ColorLayer> addDimmer(Node& parent, std::uint8_t alpha, Slot slot) {
     auto dimmer = ColorLayer::create({0, 0, 0, alpha}, VisibleRect::getVisibleRect().size);
-    put(parent, dimmer, place);
+    put(parent, dimmer, slot);
     return dimmer;
 }
 
-Handle<BlockLayer> addBlocker(Node& parent, Place place) {
+Handle<BlockLayer> addBlocker(Node& parent, Slot slot) {
     auto blocker = BlockLayer::create();
-    put(parent, blocker, place);
+    put(parent, blocker, slot);
     return blocker;
 }
 
-Handle<Menu> addMenu(Node& parent, Place place) {
+Handle<Menu> addMenu(Node& parent, Slot slot) {
     auto menu = Menu::create();
     menu->setPosition(0, 0);
-    put(parent, menu, place);
+    put(parent, menu, slot);
     return menu;
 }
 
@@ -102,11 +102,11 @@ Handle<MenuItemSprite> addButton(Menu& menu, const std::string& picture, const s
     auto item = MenuItemSprite::create(normal, pressed, std::move(callback));
     item->setScale(style.scale);
     item->setPosition(position);
-    menu.addItem(item, style.place.z, style.place.tag);
+    menu.addItem(item, style.slot.z, style.slot.tag);
     return item;
 }
 
-Handle<MenuItemSprite> addHotspot(Menu& menu, Rect area, MenuItem::Callback callback, Place place) {
+Handle<MenuItemSprite> addHotspot(Menu& menu, Rect area, MenuItem::Callback callback, Slot slot) {
     auto image = [&area] {
         auto sprite = Sprite::create();
         sprite->setContentSize(area.size);
@@ -114,7 +114,7 @@ Handle<MenuItemSprite> addHotspot(Menu& menu, Rect area, MenuItem::Callback call
     };
     auto item = MenuItemSprite::create(image(), image(), std::move(callback));
     item->setPosition(area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2);
-    menu.addItem(item, place.z, place.tag);
+    menu.addItem(item, slot.z, slot.tag);
     return item;
 }
 
@@ -132,24 +132,23 @@ Handle<NineSliceSprite> addPageFrame(Node& page, const std::string& title) {
     const Vec2 centre = VisibleRect::center();
 
     addBlocker(page);
-    auto backdrop = addSprite(page, kBackdrop, centre, {.place = {.z = 1}});
+    auto backdrop = addSprite(page, kBackdrop, centre, {.slot = {.z = 1}});
     backdrop->setScale(1.0000362f, 0.9375272f);
 
-    auto plate = addSprite(page, kTitlePlate, {centre.x, 0.9367f * height}, {.place = {.z = 2}});
+    auto plate = addSprite(page, kTitlePlate, {centre.x, 0.9367f * height}, {.slot = {.z = 2}});
     const Size plateSize = plate->contentSize();
     addLabel(*plate, title, 0.056f * width, {0.5f * plateSize.width, 0.4338f * plateSize.height},
-             {.colour = kGold, .face = FontFace::Display, .place = {.z = 1}});
+             {.colour = kGold, .face = FontFace::Display, .slot = {.z = 1}});
 
     auto frame = addPanel(page, {0.991f * width, 0.901f * height}, centre, kPageFrame, {.z = 1});
     const Size frameSize = frame->contentSize();
-    addSprite(*frame, kOrnamentDown, {0.5f * frameSize.width, 0.0179f * frameSize.height},
-              {.place = {.z = kOrnamentZ}});
-    addSprite(*frame, kOrnamentUp, {0.5f * frameSize.width, 0.9821f * frameSize.height}, {.place = {.z = kOrnamentZ}});
+    addSprite(*frame, kOrnamentDown, {0.5f * frameSize.width, 0.0179f * frameSize.height}, {.slot = {.z = kOrnamentZ}});
+    addSprite(*frame, kOrnamentUp, {0.5f * frameSize.width, 0.9821f * frameSize.height}, {.slot = {.z = kOrnamentZ}});
     // Three ornaments down each side, spread by their own height.
     for (const auto& [x, turn] : {std::pair{0.0206f, 0.0f}, std::pair{0.9785f, 180.0f}}) {
         float y = 0;
         for (int k = 0; k < 3; ++k) {
-            auto side = addSprite(*frame, kOrnamentSide, {}, {.place = {.z = kOrnamentZ}});
+            auto side = addSprite(*frame, kOrnamentSide, {}, {.slot = {.z = kOrnamentZ}});
             const float sideHeight = side->contentSize().height;
             y = k == 0 ? sideHeight / 2 + 0.0983f * frameSize.height : y + sideHeight + 0.0694f * frameSize.height;
             side->setPosition(x * frameSize.width, y);

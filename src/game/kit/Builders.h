@@ -39,7 +39,7 @@ inline constexpr Color3B kYellow{255, 255, 0};
 inline constexpr Color3B kSoftBlue{101, 172, 246};
 
 /// The z order and tag of an element within its parent.
-struct Place {
+struct Slot {
     int z = 0;
     int tag = Node::kNoTag;
 };
@@ -52,7 +52,7 @@ struct LabelStyle {
     /// Wraps longer lines at this width; 0 keeps one line.
     float wrapWidth = 0;
     TextAlign align = TextAlign::Left;
-    Place place;
+    Slot slot;
 };
 /// Gold display lettering, for the titles of popups and pages.
 inline constexpr LabelStyle kTitleStyle{.colour = kGold, .face = FontFace::Display};
@@ -64,7 +64,7 @@ Handle<Label> addLabel(Node& parent, std::string text, float fontSize, Vec2 posi
 struct SpriteStyle {
     float scale = 1;
     Vec2 anchor{0.5f, 0.5f};
-    Place place;
+    Slot slot;
 };
 
 /// A picture file.
@@ -73,14 +73,14 @@ Handle<Sprite> addSprite(Node& parent, const std::string& picture, Vec2 position
 Handle<Sprite> addFrameSprite(Node& parent, const std::string& frameName, Vec2 position, const SpriteStyle& style = {});
 /// A nine-slice panel of the given size, centred on `centre`.
 Handle<NineSliceSprite> addPanel(Node& parent, Size size, Vec2 centre, const std::string& picture = kPopupFrame,
-                                 Place place = {});
+                                 Slot slot = {});
 
 /// A black layer over the visible area that dims what lies below.
-Handle<ColorLayer> addDimmer(Node& parent, std::uint8_t alpha = 200, Place place = {});
+Handle<ColorLayer> addDimmer(Node& parent, std::uint8_t alpha = 200, Slot slot = {});
 /// A transparent layer over the visible area that takes every touch, so that nothing below reacts.
-Handle<BlockLayer> addBlocker(Node& parent, Place place = {});
+Handle<BlockLayer> addBlocker(Node& parent, Slot slot = {});
 /// A menu at the parent's origin, for the buttons of one panel.
-Handle<Menu> addMenu(Node& parent, Place place = {});
+Handle<Menu> addMenu(Node& parent, Slot slot = {});
 
 struct ButtonStyle {
     float fontSize = 40;
@@ -89,14 +89,14 @@ struct ButtonStyle {
     /// The scale of the whole button.
     float scale = 1;
     Color3B textColour = kWhite;
-    Place place;
+    Slot slot;
 };
 
 /// A button of the picture with its caption, pressed at 0.9 of its size; an empty caption leaves the picture alone.
 Handle<MenuItemSprite> addButton(Menu& menu, const std::string& picture, const std::string& text, Vec2 position,
                                  MenuItem::Callback callback, const ButtonStyle& style = {});
 /// An invisible button over a rectangle of the menu's parent, for a tap on a group of pictures.
-Handle<MenuItemSprite> addHotspot(Menu& menu, Rect area, MenuItem::Callback callback, Place place = {});
+Handle<MenuItemSprite> addHotspot(Menu& menu, Rect area, MenuItem::Callback callback, Slot slot = {});
 
 /// What a modal popup is made of: the frame to put its content on and the menu for its buttons, which lies on
 /// the frame.

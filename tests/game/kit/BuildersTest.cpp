@@ -76,7 +76,7 @@ TEST_F(Builders, AButtonFiresFromItsPressedPictureAndKeepsItsPlace) {
     auto menu = addMenu(*scene);
     int fired = 0;
     auto button = addButton(*menu, "b.png", "领取", {540, 300}, [&fired](MenuItem&) { ++fired; },
-                            {.fontSize = 70, .pressedFontSize = 63, .textColour = kBlack, .place = {.tag = 7}});
+                            {.fontSize = 70, .pressedFontSize = 63, .textColour = kBlack, .slot = {.tag = 7}});
     EXPECT_EQ(button->tag(), 7);
     EXPECT_EQ(caption(*button->normalImage()).fontSize(), 70);
     EXPECT_EQ(caption(*button->selectedImage()).fontSize(), 63);
@@ -91,7 +91,7 @@ TEST_F(Builders, AButtonFiresFromItsPressedPictureAndKeepsItsPlace) {
 }
 
 TEST_F(Builders, LabelsTakeTheirStyle) {
-    auto label = addLabel(*scene, "称谓:", 30, {200, 300}, {.colour = kYellow, .anchor = {0, 0.5f}, .place = {.z = 3}});
+    auto label = addLabel(*scene, "称谓:", 30, {200, 300}, {.colour = kYellow, .anchor = {0, 0.5f}, .slot = {.z = 3}});
     EXPECT_EQ(label->anchorPoint(), (Vec2{0, 0.5f}));
     EXPECT_EQ(label->color(), kYellow);
     EXPECT_EQ(label->localZ(), 3);
