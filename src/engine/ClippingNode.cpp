@@ -14,6 +14,10 @@ Handle<ClippingNode> ClippingNode::create(Rect clip) {
     return node;
 }
 
+bool ClippingNode::passesTouchesAt(Vec2 scenePoint) const {
+    return clipRect().contains(fromScene(scenePoint)) != m_inverted;
+}
+
 void ClippingNode::beginVisit(DrawContext& context, const Transform& toScene) {
     context.pushClip(toScene, clipRect(), m_inverted);
 }

@@ -18,6 +18,7 @@ public:
     Rect clipRect() const { return m_clip.value_or(Rect{{0, 0}, contentSize()}); }
     void setInverted(bool inverted) { m_inverted = inverted; }
     bool isInverted() const { return m_inverted; }
+    bool passesTouchesAt(Vec2 scenePoint) const override;
 
 protected:
     void beginVisit(DrawContext& context, const Transform& toScene) override;

@@ -164,4 +164,33 @@ void Director::handleTouch(TouchPhase phase, int id, Vec2 designPoint) {
     m_touches.dispatch(phase, id, designPoint, scene.get());
 }
 
+void Director::handleTextInput(const std::string& text) {
+    if (m_textFocus) {
+        m_textFocus->insertText(text);
+    }
+}
+
+void Director::handleTextComposition(const std::string& text) {
+    if (m_textFocus) {
+        m_textFocus->setComposition(text);
+    }
+}
+
+void Director::handleEditKey(EditKey key) {
+    if (!m_textFocus) {
+        return;
+    }
+    switch (key) {
+    case EditKey::Backspace:
+        m_textFocus->deleteBackward();
+        break;
+    case EditKey::Return:
+        m_textFocus->pressReturn();
+        break;
+    case EditKey::Paste:
+        m_textFocus->paste();
+        break;
+    }
+}
+
 } // namespace mirvo

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Singleton.h"
+#include "engine/TextReceiver.h"
 #include "engine/TouchDispatcher.h"
 
 #include <cstdint>
@@ -62,6 +63,14 @@ public:
     /// Feeds a touch in design points; the host converts window positions with outputToDesign().
     void handleTouch(TouchPhase phase, int id, Vec2 designPoint);
 
+    /// Typing, for the edit box in focus; nothing happens when none is.
+    void handleTextInput(const std::string& text);
+    void handleTextComposition(const std::string& text);
+    void handleEditKey(EditKey key);
+    /// The receiver of typing; edit boxes set themselves while they are edited.
+    void setTextFocus(TextReceiver* receiver) { m_textFocus = receiver; }
+    TextReceiver* textFocus() const { return m_textFocus; }
+
     Scheduler& scheduler() { return m_scheduler; }
     ActionManager& actions() { return m_actions; }
     TouchDispatcher& touches() { return m_touches; }
@@ -80,6 +89,7 @@ private:
     Handle<Scene> m_running;
     Handle<Scene> m_next;
     std::vector<Handle<Node>> m_removed;
+    TextReceiver* m_textFocus = nullptr;
     float m_fadeLength = 0;
     float m_fadeLeft = 0;
     bool m_paused = false;

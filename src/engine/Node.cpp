@@ -374,16 +374,33 @@ void Node::visit(DrawContext& context, const Transform& parentToScene) {
     endVisit(context, toScene);
 }
 
-void Node::walkInDrawingOrder(const std::function<void(Node&)>& visitor) {
+void Node::walkInDrawingOrder(const std::function<void(Node&)>& visitor, const std::function<void(Node&)>& leave) {
     const auto children = sortedChildren();
     std::size_t next = 0;
     for (; next < children.size() && children[next]->m_localZ < 0; ++next) {
-        children[next]->walkInDrawingOrder(visitor);
+        children[next]->walkInDrawingOrder(visitor, leave);
     }
     visitor(*this);
     for (; next < children.size(); ++next) {
-        children[next]->walkInDrawingOrder(visitor);
+        children[next]->walkInDrawingOrder(visitor, leave);
     }
+    if (leave) {
+        leave(*this);
+    }
+}
+
+Rect Node::sceneBoundingBox() const {
+    const Transform t = toSceneTransform();
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({m_contentSize.width, 0}),
+                             t.apply({m_contentSize.width, m_contentSize.height}), t.apply({0, m_contentSize.height})};
+    float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
+    for (const Vec2& corner : corners) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
+    }
+    return {{left, bottom}, {right - left, top - bottom}};
 }
 
 std::string Node::className() const {

@@ -150,8 +150,18 @@ public:
 
     /// Draws the node and its children.
     void visit(DrawContext& context, const Transform& parentToScene);
-    /// Calls `visitor` for the node and its descendants in drawing order, hidden ones included, ignoring global z.
-    void walkInDrawingOrder(const std::function<void(Node&)>& visitor);
+    /// Calls `visitor` for the node and its descendants in drawing order, hidden ones included, ignoring global z;
+    /// `leave`, when given, for each node after its whole subtree.
+    void walkInDrawingOrder(const std::function<void(Node&)>& visitor,
+                            const std::function<void(Node&)>& leave = nullptr);
+    /// Whether touches at this scene point may reach the node's descendants; nodes that clip their children's
+    /// drawing clip their touches too.
+    virtual bool passesTouchesAt(Vec2 scenePoint) const {
+        (void)scenePoint;
+        return true;
+    }
+    /// The node's rectangle in the scene, for the driver's listing.
+    Rect sceneBoundingBox() const;
 
     /// The class name, for the driver's listing.
     std::string className() const;

@@ -32,6 +32,9 @@ public:
 
     void setSwallowTouches(bool swallow) { m_swallow = swallow; }
     bool swallowsTouches() const { return m_swallow; }
+    /// Hears touches before the node's descendants rather than after them, as a scrolling list does so that it can
+    /// take a drag over from the buttons on it.
+    void setPrecedesDescendants(bool precedes) { m_precedesDescendants = precedes; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
 
@@ -45,6 +48,7 @@ private:
     Node* m_node = nullptr;
     int m_fixedPriority = 0;
     bool m_swallow = false;
+    bool m_precedesDescendants = false;
     bool m_enabled = true;
     bool m_registered = false;
 };

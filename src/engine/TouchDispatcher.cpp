@@ -81,11 +81,22 @@ std::vector<std::shared_ptr<TouchListener>> TouchDispatcher::ordered(Node* scene
     if (scene && !byNode.empty()) {
         // The drawing order, global z first; what is drawn last hears first.
         std::vector<Node*> drawn;
-        scene->walkInDrawingOrder([&](Node& node) {
-            if (byNode.count(&node)) {
-                drawn.push_back(&node);
-            }
-        });
+        std::unordered_map<const Node*, bool> precedes;
+        for (const auto& [node, listeners] : byNode) {
+            precedes[node] = std::any_of(listeners.begin(), listeners.end(),
+                                         [](const auto& listener) { return listener->m_precedesDescendants; });
+        }
+        scene->walkInDrawingOrder(
+            [&](Node& node) {
+                if (byNode.count(&node) && !precedes[&node]) {
+                    drawn.push_back(&node);
+                }
+            },
+            [&](Node& node) {
+                if (byNode.count(&node) && precedes[&node]) {
+                    drawn.push_back(&node);
+                }
+            });
         std::stable_sort(drawn.begin(), drawn.end(), [](Node* a, Node* b) { return a->globalZ() < b->globalZ(); });
         for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
             const auto& listeners = byNode[*it];
@@ -97,15 +108,37 @@ std::vector<std::shared_ptr<TouchListener>> TouchDispatcher::ordered(Node* scene
     return before;
 }
 
+bool TouchDispatcher::reachable(const Node& node, Vec2 location) {
+    for (const Node* ancestor = node.parent(); ancestor; ancestor = ancestor->parent()) {
+        if (!ancestor->passesTouchesAt(location)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TouchDispatcher::began(Touch touch, Node* scene) {
     Claim claim{touch, {}};
+    // A swallowing listener that hears before its node's descendants still lets them have the touch.
+    const Node* swallowedAfter = nullptr;
+    const auto inside = [](const Node* node, const Node* ancestor) {
+        for (; node; node = node->parent()) {
+            if (node == ancestor) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (const auto& listener : ordered(scene)) {
+        if (swallowedAfter && !inside(listener->m_node ? listener->m_node->parent() : nullptr, swallowedAfter)) {
+            break;
+        }
         if (!listener->m_registered || !listener->m_enabled || !listener->onBegan) {
             continue;
         }
         Handle<Node> keep;
         if (Node* node = listener->m_node) {
-            if (!node->isRunning()) {
+            if (!node->isRunning() || !reachable(*node, touch.location)) {
                 continue;
             }
             keep = node->handle();
@@ -114,7 +147,12 @@ void TouchDispatcher::began(Touch touch, Node* scene) {
         if (onBegan(touch)) {
             claim.listeners.push_back(listener);
             if (listener->m_swallow) {
-                break;
+                if (!listener->m_precedesDescendants || !listener->m_node) {
+                    break;
+                }
+                if (!swallowedAfter) {
+                    swallowedAfter = listener->m_node;
+                }
             }
         }
     }
@@ -141,9 +179,17 @@ void TouchDispatcher::dispatch(TouchPhase phase, int id, Vec2 location, Node* sc
     stored.location = location;
     const Touch touch = stored;
     const auto listeners = found->second.listeners;
-    if (phase != TouchPhase::Moved) {
-        m_claims.erase(found);
-    }
+    // The claim is dropped after the handlers, so that an ending handler can still see who else holds the touch.
+    struct DropClaim {
+        TouchDispatcher& dispatcher;
+        int id;
+        bool drop;
+        ~DropClaim() {
+            if (drop) {
+                dispatcher.m_claims.erase(id);
+            }
+        }
+    } dropClaim{*this, id, phase != TouchPhase::Moved};
     for (const auto& listener : listeners) {
         if (!listener->m_registered) {
             continue;
@@ -153,6 +199,34 @@ void TouchDispatcher::dispatch(TouchPhase phase, int id, Vec2 location, Node* sc
                              : phase == TouchPhase::Ended ? listener->onEnded
                                                           : listener->onCancelled;
         if (handler) {
+            handler(touch);
+        }
+    }
+}
+
+std::size_t TouchDispatcher::claimantCount(int id) const {
+    const auto found = m_claims.find(id);
+    return found == m_claims.end() ? 0 : found->second.listeners.size();
+}
+
+void TouchDispatcher::takeOver(int id, const TouchListener* keeper) {
+    const auto found = m_claims.find(id);
+    if (found == m_claims.end()) {
+        return;
+    }
+    const Touch touch = found->second.touch;
+    std::vector<std::shared_ptr<TouchListener>> others;
+    std::erase_if(found->second.listeners, [&](const auto& listener) {
+        if (listener.get() == keeper) {
+            return false;
+        }
+        others.push_back(listener);
+        return true;
+    });
+    for (const auto& listener : others) {
+        if (listener->m_registered && listener->onCancelled) {
+            Handle<Node> keep = listener->m_node ? listener->m_node->handle() : nullptr;
+            const auto handler = listener->onCancelled;
             handler(touch);
         }
     }

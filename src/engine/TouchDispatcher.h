@@ -28,6 +28,10 @@ public:
     /// Ends every claimed touch with a cancel, as when the game goes to the background.
     void cancelAll();
     bool isTouchActive(int id) const { return m_claims.count(id) != 0; }
+    /// How many listeners hold the touch.
+    std::size_t claimantCount(int id) const;
+    /// Cancels the touch for every other listener that claimed it, as when a list starts to scroll under a button.
+    void takeOver(int id, const TouchListener* keeper);
 
 private:
     struct Claim {
@@ -36,6 +40,7 @@ private:
     };
     std::vector<std::shared_ptr<TouchListener>> ordered(Node* scene) const;
     void began(Touch touch, Node* scene);
+    static bool reachable(const Node& node, Vec2 location);
 
     std::vector<std::shared_ptr<TouchListener>> m_listeners;
     std::map<int, Claim> m_claims;
