@@ -122,19 +122,6 @@ public:
     virtual void resumeAll() = 0;
 };
 
-/// What the system's text input delivers to the edit box in use.
-class TextInputClient {
-public:
-    virtual ~TextInputClient() = default;
-    /// Text that was typed, pasted or settled on in the input method.
-    virtual void insertText(const std::string& text) = 0;
-    /// What the input method is still composing: shown in the box, not yet part of its text. Empty when it ends.
-    virtual void setComposition(const std::string& text) = 0;
-    virtual void deleteBackward() = 0;
-    /// The player pressed Return.
-    virtual void finish() = 0;
-};
-
 /// The system's text input: the keyboard and its input method.
 class TextInput {
 public:
@@ -142,13 +129,6 @@ public:
     /// `area` is where the edited text is shown, in window pixels, so that the input method can place its window.
     virtual void start(Rect area) = 0;
     virtual void stop() = 0;
-
-    /// The edit box that hears the typing: it sets itself when editing starts, and null when it ends.
-    void setClient(TextInputClient* client) { m_client = client; }
-    TextInputClient* client() const { return m_client; }
-
-private:
-    TextInputClient* m_client = nullptr;
 };
 
 class Clipboard {

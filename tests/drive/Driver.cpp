@@ -333,11 +333,11 @@ bool Driver::waitFor(std::string_view text, double seconds) {
 }
 
 bool Driver::type(const std::string& text) {
-    TextInputClient* client = m_state->textInput.client();
-    if (!m_state->textInput.active() || !client) {
+    Director& director = *Director::getInstance();
+    if (!m_state->textInput.active() || !director.textFocus()) {
         return false;
     }
-    client->insertText(text);
+    director.handleTextInput(text);
     m_state->frame();
     return true;
 }

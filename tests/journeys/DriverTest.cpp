@@ -1,6 +1,7 @@
 #include "drive/Driver.h"
 
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/MissingAssets.h"
@@ -145,6 +146,20 @@ TEST_F(DriverTest, WritesTheScreenAndCountsWhatIsMissing) {
     EXPECT_THAT(driver().command("stats"), HasSubstr(R"("missing":["Test/none.png"])"));
     EXPECT_GT(driver().stats().liveNodes, 3u);
     EXPECT_GT(driver().stats().textureBytes, 0u);
+}
+
+TEST_F(DriverTest, TypesIntoTheEditBoxThatWasTapped) {
+    auto box = EditBox::create({400, 80}, "Test/red.png");
+    box->setAnchorPoint({0, 0});
+    box->setPosition(500, 1000);
+    Director::getInstance()->runningScene()->addChild(box);
+    driver().step(0.1);
+    EXPECT_EQ(driver().command("type 你好"), R"({"ok":false,"error":"no edit box is in use"})");
+
+    driver().tap(Vec2{700, 1040});
+    ASSERT_TRUE(box->isEditing());
+    EXPECT_EQ(driver().command("type 你好 世界"), R"({"ok":true})");
+    EXPECT_EQ(box->text(), "你好 世界");
 }
 
 TEST_F(DriverTest, ShakesThePhoneThroughTheHostsBridgeOnceTheGameListens) {

@@ -57,8 +57,8 @@ double now() {
 /// Turns the window's events into the game's: the mouse is the finger, minimising is the background.
 class EventPump {
 public:
-    EventPump(SDL_Window* window, Application& app, TextInput& textInput, Clipboard& clipboard, DesktopBridge& bridge)
-        : m_window(window), m_app(app), m_textInput(textInput), m_clipboard(clipboard), m_bridge(bridge) {
+    EventPump(SDL_Window* window, Application& app, DesktopBridge& bridge)
+        : m_window(window), m_app(app), m_bridge(bridge) {
         SDL_GetWindowSize(window, &m_width, &m_height);
     }
 
@@ -85,19 +85,13 @@ public:
             }
             break;
         case SDL_TEXTINPUT:
-            if (TextInputClient* client = m_textInput.client()) {
-                client->insertText(event.text.text);
-            }
+            Director::getInstance()->handleTextInput(event.text.text);
             break;
         case SDL_TEXTEDITING:
-            if (TextInputClient* client = m_textInput.client()) {
-                client->setComposition(event.edit.text);
-            }
+            Director::getInstance()->handleTextComposition(event.edit.text);
             break;
         case SDL_TEXTEDITING_EXT:
-            if (TextInputClient* client = m_textInput.client()) {
-                client->setComposition(event.editExt.text ? event.editExt.text : "");
-            }
+            Director::getInstance()->handleTextComposition(event.editExt.text ? event.editExt.text : "");
             SDL_free(event.editExt.text);
             break;
         case SDL_KEYDOWN:
@@ -118,8 +112,8 @@ public:
 private:
     /// The keys that edit rather than type; the input method keeps those it needs while composing.
     void key(const SDL_KeyboardEvent& event) {
-        TextInputClient* client = m_textInput.client();
-        if (!client || !SDL_IsTextInputActive()) {
+        Director& director = *Director::getInstance();
+        if (!director.textFocus() || !SDL_IsTextInputActive()) {
             // Outside an edit box the space bar is the shake of the phone.
             if (event.keysym.sym == SDLK_SPACE && !event.repeat) {
                 m_bridge.shake();
@@ -128,15 +122,15 @@ private:
         }
         switch (event.keysym.sym) {
         case SDLK_BACKSPACE:
-            client->deleteBackward();
+            director.handleEditKey(EditKey::Backspace);
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            client->finish();
+            director.handleEditKey(EditKey::Return);
             break;
         case SDLK_v:
             if (event.keysym.mod & KMOD_CTRL) {
-                client->insertText(m_clipboard.text());
+                director.handleEditKey(EditKey::Paste);
             }
             break;
         default:
@@ -219,8 +213,6 @@ private:
 
     SDL_Window* m_window;
     Application& m_app;
-    TextInput& m_textInput;
-    Clipboard& m_clipboard;
     DesktopBridge& m_bridge;
     bool m_running = true;
     bool m_background = false;
@@ -231,8 +223,8 @@ private:
     int m_height = 0;
 };
 
-void runFrames(SDL_Window* window, Application& app, const Backend& backend, DesktopBridge& bridge) {
-    EventPump pump(window, app, *backend.textInput, *backend.clipboard, bridge);
+void runFrames(SDL_Window* window, Application& app, DesktopBridge& bridge) {
+    EventPump pump(window, app, bridge);
     double last = now();
     double next = last;
     while (pump.running()) {
@@ -351,7 +343,7 @@ int runDesktop(int argc, const char* const* argv) {
             DesktopBridge bridge(clipboard, options.dataDir);
             bridge.reportDevice();
             app.start();
-            runFrames(window, app, backend, bridge);
+            runFrames(window, app, bridge);
         }
         if (keyStoreLost) {
             exitCode = fail("the desktop's key store stopped answering; start it and play again");
