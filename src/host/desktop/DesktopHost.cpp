@@ -19,11 +19,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace mirvo::desktop {
 namespace {
 
-constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 /// A longer frame is counted as this long, so that a stall does not make the game jump.
@@ -38,16 +38,17 @@ int fail(const std::string& line) {
     return 1;
 }
 
-/// 540 × 960 points, or the largest 9:16 size that fits the screen with room for the title bar.
-SDL_Point windowSize() {
+/// The largest 9:16 size of at most this height that fits the window's screen (the first before there is a
+/// window) with room for the title bar, in points. 540 × 960 where it fits.
+SDL_Point fittingWindowSize(SDL_Window* window, int height) {
     SDL_Rect usable{};
-    int height = kWindowHeight;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.h > 0) {
         height = std::min(height, usable.h - 40);
         height = std::min(height, usable.w * 16 / 9);
     }
     height = std::max(height, 320);
-    return {std::min(kWindowWidth, height * 9 / 16), height};
+    return {static_cast<int>(std::lround(height * 9.0 / 16.0)), height};
 }
 
 double now() {
@@ -188,6 +189,12 @@ private:
         } else {
             wantedWidth = static_cast<int>(std::lround(height * 9.0 / 16.0));
         }
+        // Never past the screen: the largest 9:16 size that fits it is as far as a window grows.
+        const SDL_Point largest = fittingWindowSize(m_window, std::numeric_limits<int>::max());
+        if (wantedHeight > largest.y) {
+            wantedWidth = largest.x;
+            wantedHeight = largest.y;
+        }
         m_width = wantedWidth;
         m_height = wantedHeight;
         // Within a pixel is the shape already; asking again would only start a tug with the window manager.
@@ -310,7 +317,7 @@ int runDesktop(int argc, const char* const* argv) {
         return fail(keys.error);
     }
 
-    const SDL_Point size = windowSize();
+    const SDL_Point size = fittingWindowSize(nullptr, kWindowHeight);
     SDL_Window* window = SDL_CreateWindow("Mirvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
