@@ -53,7 +53,9 @@ Application::Application(const Backend& backend, Config config) : m_config(std::
 
 Application::~Application() {
     Settings::getInstance()->flush();
-    HttpClient::getInstance()->shutdown();
+    if (HttpClient* http = HttpClient::existingInstance()) {
+        http->shutdown();
+    }
     // Every scene, texture and sound goes before the platform objects that the host frees after this.
     destroySingletons();
     setPlatform({});
