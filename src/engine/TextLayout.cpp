@@ -17,6 +17,18 @@ bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
 }
 
+/// Punctuation that may not begin a line, such as a full stop or a closing quote.
+bool mayNotStartLine(char32_t c) {
+    static constexpr std::u32string_view kClosing = U"，。、；：！？）》」』】〉”’…—·,.;:!?)]}%";
+    return kClosing.find(c) != std::u32string_view::npos;
+}
+
+/// Punctuation that may not end a line, such as an opening bracket.
+bool mayNotEndLine(char32_t c) {
+    static constexpr std::u32string_view kOpening = U"（《「『【〈“‘([{";
+    return kOpening.find(c) != std::u32string_view::npos;
+}
+
 struct Unit {
     std::size_t begin;
     std::size_t end;
@@ -130,7 +142,16 @@ TextLayout layOutText(std::string_view text, const TextStyle& style) {
             for (std::size_t k = i; k < j; ++k) {
                 width += advances[k];
             }
-            units.push_back({i, j, width, space});
+            // Closing punctuation stays with what it closes, and opening punctuation with what it opens.
+            const bool gluedToPrevious =
+                !units.empty() && !units.back().space && !space &&
+                (mayNotStartLine(characters[i]) || mayNotEndLine(characters[units.back().end - 1]));
+            if (gluedToPrevious) {
+                units.back().end = j;
+                units.back().width += width;
+            } else {
+                units.push_back({i, j, width, space});
+            }
             i = j;
         }
         Line line;

@@ -29,6 +29,16 @@ TEST_F(LabelTest, SizeFollowsTheTextAndChineseWrapsBetweenAnyTwoCharacters) {
     EXPECT_EQ(label->contentSize(), (Size{40, 40}));
 }
 
+TEST_F(LabelTest, PunctuationNeverStartsALineAndBracketsNeverEndOne) {
+    auto label = Label::create("一二三。", 20); // 80 wide; the full stop would be alone on line two
+    label->setWrapWidth(60);
+    EXPECT_EQ(label->lineCount(), 2);
+    EXPECT_EQ(label->contentSize().width, 40); // "一二" above, "三。" below
+    label->setText("一二《三》");
+    EXPECT_EQ(label->lineCount(), 2);
+    EXPECT_EQ(label->contentSize().width, 60); // "《" goes down with what it opens: "一二" and "《三》"
+}
+
 TEST_F(LabelTest, LatinWordsWrapAtSpacesAndAWordWiderThanTheLineIsSplit) {
     auto label = Label::create("aaaa bbbb", 20); // each word 40 wide, a space 10
     label->setWrapWidth(60);
