@@ -32,13 +32,19 @@ UTF-8, with no spaces. Written distractors follow the same character rule, at mo
 sixteen candidates from the answer and its distractors, so where the distractors are written in full they
 number at least 16 minus the answer's length; where they are optional (levels, puzzles) the baker tops
 them up to that number with characters of the other answers (then of the written distractors) of the same
-file, chosen by a fixed hash, so that they come from the same theme. No clue holds another answer of its level or puzzle. No two questions of one topic, of the road or of the competition share
-a clue or an answer.
+file, chosen by a fixed hash, so that they come from the same theme. On a board of several words no clue
+holds another word's answer. No two questions of one topic, of the road or of the competition share a clue
+or an answer.
 
 Crosswords are 7 x 7 and connected; words have two cells or more, run rightwards or downwards, cross on the
 same character, touch only where they cross, and each keeps a cell of its own. The first level of the
 road is pinned: its first answer must have five characters and lies across row 4, columns 2 to 6, where
-the tutorial's swipe hint points.
+the tutorial's swipe hint points. Each crossing cell names both of its words, first the one earlier in the
+level; a cell's TopicID, whose deal the board uses for it, is the first of its words.
+
+Stars: a level of n questions scores 300 for each right answer and 10 for each second left on its 80-second
+clock once the board is solved, at best 300 n + 800. One star asks only for the board to be solved; two,
+three and four ask for the seconds left in STAR_SECONDS.
 
 Baked files (under OUT_ASSETS_DIR):
   data/data_<bank>.xml                             question banks (duel topics, 97, 98, 99 and 999)
