@@ -265,8 +265,6 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
         backend, Application::Config{state.options.dataDir, MIRVO_ASSETS_DIR, state.options.server});
     state.bridge.emplace(state.clipboard, state.options.dataDir);
     state.bridge->reportDevice();
-    state.bridge.emplace(state.clipboard, state.options.dataDir);
-    state.bridge->reportDevice();
     random().seed(state.options.seed);
     clearMissingAssets();
     state.app->start();

@@ -46,12 +46,16 @@ Application::Application(const Backend& backend, Config config) : m_config(std::
     FileUtils::getInstance()->setWritablePath(m_config.dataDir);
     FileUtils::getInstance()->setAssetsPath(m_config.assetsDir);
     Settings::getInstance()->open(m_config.dataDir / "settings.plist");
+    Seam<Routes>::connect(&m_routes);
+    Seam<Presenter>::connect(&m_presenter);
     if (!m_config.server.empty()) {
         log::info("Playing on the servers at {}", m_config.server);
     }
 }
 
 Application::~Application() {
+    Seam<Presenter>::connect(nullptr);
+    Seam<Routes>::connect(nullptr);
     Settings::getInstance()->flush();
     if (HttpClient* http = HttpClient::existingInstance()) {
         http->shutdown();

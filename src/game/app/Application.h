@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Backend.h"
+#include "game/app/AppRoutes.h"
 
 #include <filesystem>
 #include <string>
@@ -38,6 +39,8 @@ public:
 
 private:
     Config m_config;
+    AppRoutes m_routes;
+    AppPresenter m_presenter;
 };
 
 } // namespace mirvo

@@ -32,6 +32,38 @@ void Routes::tellStory(int) {
     noRoute("the story dialogue");
 }
 
+void Routes::openLoginScene() {
+    noRoute("the login scene");
+}
+
+void Routes::openMainMenu() {
+    noRoute("the main menu");
+}
+
+void Routes::closeConnection(ConnectionKind) {
+    noRoute("the closing of a connection");
+}
+
+void Routes::forceLogin() {
+    noRoute("the forced login");
+}
+
+void Routes::reloginSilently() {
+    noRoute("the silent re-login");
+}
+
+void Routes::guidedDuelReady() {
+    noRoute("the start of the guided duel");
+}
+
+void Routes::guidedDuelNextQuestion() {
+    noRoute("the next question of the guided duel");
+}
+
+void Routes::guidedDuelResumeTimer() {
+    noRoute("the guided duel's timer");
+}
+
 Routes& routes() {
     static Routes none;
     return Seam<Routes>::isConnected() ? Seam<Routes>::get() : none;

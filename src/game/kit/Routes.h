@@ -2,6 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/Singleton.h"
+#include "game/model/Outbox.h"
 
 #include <cstdint>
 #include <string>
@@ -29,6 +30,30 @@ public:
     /// Puts the tutorial overlay over the running scene with a dark mask that lets no touch through, and tells the
     /// story `storyId` in it; after the last line of one of the exchange remarks the overlay goes again.
     virtual void tellStory(int storyId);
+
+    // The login road.
+    /// Replaces the running scene with the login scene, which starts the login from the beginning.
+    virtual void openLoginScene();
+    /// Replaces the running scene with a new main menu.
+    virtual void openMainMenu();
+    /// Closes one connection to the servers. A platform connection that goes down logs in again by itself, unless
+    /// `DataManagement::_isUserLogout` is set.
+    virtual void closeConnection(ConnectionKind connection);
+    /// Takes the account over from the device where it is online: the platform connection is closed and opened
+    /// again, and the entry request that follows carries `DataManagement::_forceIn`.
+    virtual void forceLogin();
+    /// The silent re-login: the platform connection is closed and the remembered account logs in again through
+    /// the login server. `DataManagement::_isLoginAgain` keeps the player on the current screen.
+    virtual void reloginSilently();
+
+    // The guided first duel, which the tutorial's stories hand back to the answer scene when they end. Each does
+    // nothing while no answer scene, or no question timer, is registered in the data store.
+    /// The introduction was told: the answer scene starts the game, and its timer 0.1 s later.
+    virtual void guidedDuelReady();
+    /// The first question was announced: the answer scene goes on to it.
+    virtual void guidedDuelNextQuestion();
+    /// The hint about a wrong character was told: the held question timer runs again.
+    virtual void guidedDuelResumeTimer();
 
 protected:
     /// Logs that nothing implements `what`.

@@ -1,0 +1,60 @@
+#include "game/app/AppRoutes.h"
+
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "game/kit/BlockLayer.h"
+#include "game/kit/VisibleRect.h"
+#include "game/screens/guide/NewbieGuide.h"
+#include "game/screens/popups/GameCapacity.h"
+
+namespace mirvo {
+namespace {
+
+/// Tips over the running scene lie above the screen's own panels.
+constexpr int kTipZ = 20;
+constexpr int kStoryOverlayZ = 100;
+
+/// Puts the node at the origin of the running scene; a frame without a scene shows nothing.
+void showOnRunningScene(const Handle<Node>& node, int z) {
+    Scene* scene = Director::getInstance()->runningScene();
+    if (node && scene) {
+        node->setPosition(0, 0);
+        scene->addChild(node, z);
+    }
+}
+
+} // namespace
+
+Handle<Node> AppRoutes::tipFrame(const std::string& text) {
+    return GameCapacity::createTipFrame(text);
+}
+
+Handle<Node> AppRoutes::networkErrorFrame(const std::string& text) {
+    return GameCapacity::createNetworkErrorTipFrame(text);
+}
+
+void AppRoutes::tellStory(int storyId) {
+    const Vec2 centre = VisibleRect::center();
+    auto guide = NewbieGuide::create({1.2f * centre.x, 1.3f * centre.y});
+    showOnRunningScene(guide, kStoryOverlayZ);
+    guide->MengBan(true, centre, {0, 0});
+    guide->AddjuqingByID(static_cast<e_StoryType>(storyId));
+}
+
+void AppPresenter::showTip(const std::string& text) {
+    showOnRunningScene(GameCapacity::createTipFrame(text), kTipZ);
+}
+
+void AppPresenter::showWaitOverlay() {
+    showOnRunningScene(BlockLayer::createLoading(), BlockLayer::kOverlayZ);
+}
+
+void AppPresenter::showNetworkError(const std::string& text) {
+    showOnRunningScene(GameCapacity::createNetworkErrorTipFrame(text), kTipZ);
+}
+
+void AppPresenter::showNewAchievement(int achievementId, int zOrder) {
+    showOnRunningScene(GameCapacity::createNewAchieve(achievementId), zOrder);
+}
+
+} // namespace mirvo

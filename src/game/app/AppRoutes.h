@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/kit/Routes.h"
+#include "game/model/Presenter.h"
+
+namespace mirvo {
+
+/// The routes as the whole game answers them: each opens the screen or popup of the feature that builds it.
+/// A feature that is not built yet keeps the default, which opens nothing and says so in the log.
+class AppRoutes final : public Routes {
+public:
+    Handle<Node> tipFrame(const std::string& text) override;
+    Handle<Node> networkErrorFrame(const std::string& text) override;
+    void tellStory(int storyId) override;
+};
+
+/// What the model and the connections show of their own accord, over the running scene of the moment.
+class AppPresenter final : public Presenter {
+public:
+    void showTip(const std::string& text) override;
+    void showWaitOverlay() override;
+    void showNetworkError(const std::string& text) override;
+    void showNewAchievement(int achievementId, int zOrder) override;
+};
+
+} // namespace mirvo
