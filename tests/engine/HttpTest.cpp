@@ -37,6 +37,10 @@ protected:
         m_port = m_server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(m_port, 0);
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // A stop() that comes before the server runs is lost, and join() would then wait for ever.
+        while (!m_server.is_running()) {
+            std::this_thread::sleep_for(1ms);
+        }
     }
 
     void TearDown() override {
