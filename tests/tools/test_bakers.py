@@ -139,13 +139,25 @@ class TemplateTest(unittest.TestCase):
         art = Path(__file__).resolve().parents[2] / "assets" / "art"
         from artlib import render
         with tempfile.TemporaryDirectory() as cache:
-            for path in sorted([*art.glob("templates/*.svg"), *art.glob("effects/*.svg")]):
-                name = path.stem if path.parent.name == "templates" else f"effects/{path.stem}"
+            for path in sorted([*art.glob("templates/*.svg"), *art.glob("effects/*.svg"), *art.glob("figures/*.svg")]):
+                name = path.stem if path.parent.name == "templates" else f"{path.parent.name}/{path.stem}"
                 with self.subTest(template=name):
                     row = catalogue.Row("t.txt", 1, "T/x.png", 160, 120, name, "确定", "⭐", {"frames": 3})
                     for frame in (1, 3):
                         data = render.render(row, art, cache, frame)
                         self.assertEqual(png.size_of(data), (160, 120))
+
+
+    def test_expressions_take_tables_and_membership_and_nothing_that_runs_code(self):
+        from artlib import template
+        names = {"k": 2, "look": "kalep"}
+        for text, value in {"('a', 'b', 'c')[k]": "c", "[1, 2][k - 1]": 2, "k in (1, 2)": True,
+                            "look not in ('model', 'mum')": True, "3 + (look == 'kalep')": 4}.items():
+            with self.subTest(text=text):
+                self.assertEqual(template.evaluate(text, names), value)
+        for text in ("''.join(('a',))", "__import__('os')", "[x for x in (1,)]", "{'a': 1}['a']"):
+            with self.subTest(text=text), self.assertRaises(template.TemplateError):
+                template.evaluate(text, names)
 
 
 class BakerTest(unittest.TestCase):

@@ -4,8 +4,8 @@
     <!--if CONDITION--> ... <!--end-->          keeps its body only when the condition holds
     <!--let NAME = EXPRESSION-->                 names a value for the rest of the enclosing block
 
-Expressions are a safe subset of Python: numbers, texts, names, arithmetic, comparisons, `a if c else b`
-and calls of the functions in FUNCTIONS. Nothing else is evaluated, so a template cannot run code.
+Expressions are a safe subset of Python: numbers, texts, lists, names, arithmetic, comparisons (`in` too),
+`a if c else b`, indexing (`['red', 'blue'][k]`) and calls of the functions in FUNCTIONS. Nothing else is evaluated, so a template cannot run code.
 """
 
 import ast
@@ -105,6 +105,7 @@ _BINARY = {
 _COMPARE = {
     ast.Lt: lambda a, b: a < b, ast.LtE: lambda a, b: a <= b, ast.Gt: lambda a, b: a > b,
     ast.GtE: lambda a, b: a >= b, ast.Eq: lambda a, b: a == b, ast.NotEq: lambda a, b: a != b,
+    ast.In: lambda a, b: a in b, ast.NotIn: lambda a, b: a not in b,
 }
 
 
@@ -140,6 +141,8 @@ def _eval(node, names, text):
     if isinstance(node, ast.BoolOp):
         values = [_eval(v, names, text) for v in node.values]
         return all(values) if isinstance(node.op, ast.And) else any(values)
+    if isinstance(node, (ast.List, ast.Tuple)):
+        return tuple(_eval(item, names, text) for item in node.elts)
     if isinstance(node, ast.Subscript):
         return _eval(node.value, names, text)[_eval(node.slice, names, text)]
     if isinstance(node, ast.IfExp):
