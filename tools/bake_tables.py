@@ -25,6 +25,11 @@ NOTICE_COUNT = 16
 COMPETITION_NOTICE = 16  # shown before a competition; the others are drawn at random
 NAME_LIST_WORDS = 30
 ROBOTS = 30
+SIGN_IN_DAYS = 28
+SIGN_IN_KINDS = range(1, 10)  # gold, stamina, diamonds, tickets, four mentor cards, VIP days
+ANNOUNCEMENT_PARTS = ("title", "time", "message")
+ABOUT_KEYS = ("anthor", "qqnum", "qq", "versions", "statement")
+ABOUT_CHARACTERS = 20  # what one row of the settings screen's about panel holds
 
 
 class BakeError(Exception):
@@ -190,6 +195,79 @@ def bake_notices(path):
     return property_list(dictionary)
 
 
+def bake_sign_in_rewards(path):
+    source = Source(path)
+    rows = source.rows(("day", "kind", "amount"))
+    days = {}
+    for expected, (number, row) in enumerate(rows, 1):
+        if source.integer(number, row, "day", range(1, SIGN_IN_DAYS + 1)) != expected:
+            source.fail(number, f"days are numbered 1 to {SIGN_IN_DAYS} in order; expected {expected}")
+        days[str(expected)] = {"signintype": source.integer(number, row, "kind", SIGN_IN_KINDS),
+                               "signinnum": source.integer(number, row, "amount", range(1, 100000))}
+    if len(rows) != SIGN_IN_DAYS:
+        source.fail(source.last_line(), f"lists {len(rows)} days, not {SIGN_IN_DAYS}")
+    return property_list(days)
+
+
+def bake_announcements(path):
+    source = Source(path)
+    announcements = []
+    for number, row in source.rows(("number", "part", "text")):
+        index = source.integer(number, row, "number", range(1, 100))
+        if index == len(announcements) + 1:
+            announcements.append({"line": number, "messagenum": 0})
+        elif index != len(announcements):
+            source.fail(number, f"announcements are numbered from 1 in order; expected {len(announcements) or 1}"
+                                f" or {len(announcements) + 1}")
+        entry, part = announcements[-1], row["part"]
+        if part not in ANNOUNCEMENT_PARTS:
+            source.fail(number, f"part {part!r} must be one of " + ", ".join(ANNOUNCEMENT_PARTS))
+        if part == "message":
+            entry["messagenum"] += 1
+            entry[f"message{entry['messagenum']}"] = row["text"]
+        elif part in entry:
+            source.fail(number, f"announcement {index} has a second {part}")
+        else:
+            # The file's own spelling of the title's key.
+            entry["tilte" if part == "title" else part] = row["text"]
+    dictionary = {"Announcemetnum": len(announcements)}
+    for index, entry in enumerate(announcements, 1):
+        line = entry.pop("line")
+        if "time" not in entry or entry["messagenum"] == 0:
+            source.fail(line, f"announcement {index} needs a time and at least one message")
+        dictionary[str(index)] = entry
+    if not announcements:
+        source.fail(source.last_line(), "holds no announcement")
+    return property_list(dictionary)
+
+
+def bake_about(path):
+    source = Source(path)
+    texts = {}
+    for number, row in source.rows(("key", "text")):
+        if row["key"] not in ABOUT_KEYS or row["key"] in texts:
+            source.fail(number, f"key {row['key']!r} must be one of " + ", ".join(ABOUT_KEYS) + ", once")
+        if len(row["text"]) > ABOUT_CHARACTERS:
+            source.fail(number, f"{row['key']} is longer than {ABOUT_CHARACTERS} characters")
+        texts[row["key"]] = row["text"]
+    missing = [key for key in ABOUT_KEYS if key not in texts]
+    if missing:
+        source.fail(source.last_line(), "lacks " + ", ".join(missing))
+    return property_list({"gamedata": texts})
+
+
+def bake_login_servers(path):
+    source = Source(path)
+    servers = {}
+    for number, row in source.rows(("ip", "port")):
+        parts = row["ip"].split(".")
+        if len(parts) != 4 or not all(part.isascii() and part.isdigit() and int(part) < 256 for part in parts):
+            source.fail(number, f"ip {row['ip']!r} must be a dotted IPv4 address")
+        servers[str(len(servers) + 1)] = {"ip": row["ip"],
+                                          "port": source.integer(number, row, "port", range(1, 65536))}
+    return property_list({"num": len(servers), **servers})
+
+
 def write_if_changed(path, data):
     """Writes through a temporary file and a rename, and only when the bytes differ. True when written."""
     try:
@@ -218,6 +296,10 @@ def bake(source_dir, out_dir):
         "sjqm.plist": bake_name_words(tables / "name_words.tsv", banned),
         "data/RobotConfig.xml": bake_robots(tables / "robots.tsv", banned),
         "configure/MoveNotice.plist": bake_notices(tables / "move_notices.tsv"),
+        "configure/Annoucement.plist": bake_announcements(tables / "announcements.tsv"),
+        "configure/LoginInfo.plist": bake_login_servers(tables / "login_servers.tsv"),
+        "QDReward/QDreward.plist": bake_sign_in_rewards(tables / "sign_in_rewards.tsv"),
+        "data/gamedata.plist": bake_about(tables / "about.tsv"),
     }
     return [name for name, data in outputs.items() if write_if_changed(out_dir / name, data)]
 
