@@ -1,0 +1,111 @@
+#pragma once
+
+#include "server/Timers.h"
+#include "wire/FrameSplitter.h"
+#include "wire/MessageCatalogue.h"
+
+#include <asio/ip/tcp.hpp>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mirvo::server {
+
+class Database;
+class Connection;
+
+/// Which of the servers a connection reached.
+enum class Role { Login, Platform, Battle };
+
+/// How far a connection has come. Only an entered connection speaks for an account; a verified one has
+/// shown a valid session id but has not entered yet, because its player still has to choose a name.
+enum class Stage { Fresh, Verified, Entered, SignedOut };
+
+/// What a connection needs of the server that accepted it.
+class ConnectionHost {
+public:
+    virtual ~ConnectionHost() = default;
+    virtual void received(Connection& connection, const FrameSplitter::Frame& frame) = 0;
+    virtual void closed(Connection& connection) = 0;
+    virtual Database& database() = 0;
+    /// Bytes that may wait for a client to read them before the client counts as gone.
+    virtual std::size_t maxQueuedBytes() const = 0;
+};
+
+/// One client's TCP connection: frames in, frames out, and the account it speaks for. The identity comes
+/// from entering with a valid session id, never from a frame's header.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(asio::ip::tcp::socket socket, Role role, ConnectionHost& host);
+
+    void start();
+
+    Role role() const { return m_role; }
+    /// A number for log lines.
+    std::uint64_t number() const { return m_number; }
+    bool isOpen() const { return m_open; }
+
+    Stage stage() const { return m_stage; }
+    /// The account this connection speaks for; 0 while it speaks for none.
+    std::uint32_t accid() const { return m_stage == Stage::Entered || m_stage == Stage::Verified ? m_accid : 0; }
+    void verify(std::uint32_t accid);
+    void enter(std::uint32_t accid);
+    /// The connection stays open but speaks for nobody, and what it kept for its entry stops.
+    void signOut();
+
+    /// Sends a message. Inside a transaction the frame waits for the commit, so no reply tells of a change
+    /// that could still be rolled back.
+    template <class Message>
+    void send(const Message& body) {
+        sendFrame(toWire(messageIdOf<Message>), body);
+    }
+    void sendFrame(std::uint32_t messageId, const google::protobuf::MessageLite& body);
+
+    /// Closes at once; what is still queued is dropped.
+    void close(std::string_view reason);
+    /// Closes once everything queued so far has been written.
+    void closeAfterSending();
+
+    /// Whether the client has closed its side or the connection broke, even while unread bytes still wait.
+    bool peerHasLeft() const;
+    /// The address that the client reached us at, dotted.
+    std::string localAddress() const;
+
+    /// Keeps a timer, under a name, for as long as the connection's entry lasts: it is dropped on sign-out and
+    /// on close, or when another takes its name. A closed connection drops it at once.
+    void keepEntryTimer(std::string_view name, Timer timer);
+    void dropEntryTimer(std::string_view name);
+
+    /// While set, frames that arrive are dropped: a request's answer is still being worked out.
+    void setBusy(bool busy) { m_busy = busy; }
+    bool busy() const { return m_busy; }
+
+private:
+    void readMore();
+    void queue(std::string bytes);
+    void writeMore();
+    void finishClosing();
+
+    asio::ip::tcp::socket m_socket;
+    Role m_role;
+    ConnectionHost& m_host;
+    std::uint64_t m_number;
+    bool m_open = true;
+    bool m_closeWhenSent = false;
+    bool m_writing = false;
+    bool m_busy = false;
+    Stage m_stage = Stage::Fresh;
+    std::uint32_t m_accid = 0;
+    std::array<char, 8192> m_incoming{};
+    FrameSplitter m_splitter;
+    std::deque<std::string> m_outgoing;
+    std::size_t m_queuedBytes = 0;
+    std::map<std::string, Timer, std::less<>> m_entryTimers;
+};
+
+} // namespace mirvo::server

@@ -1,0 +1,153 @@
+#include "server/Database.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+namespace mirvo::server {
+
+Query::~Query() {
+    if (m_statement) {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+}
+
+bool Query::next() {
+    const int status = sqlite3_step(m_statement);
+    if (status == SQLITE_ROW) {
+        return true;
+    }
+    if (status == SQLITE_DONE) {
+        return false;
+    }
+    throw DatabaseError(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+}
+
+std::int64_t Query::integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
+
+std::string Query::text(int column) const {
+    const auto* bytes = sqlite3_column_text(m_statement, column);
+    const int length = sqlite3_column_bytes(m_statement, column);
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)) : std::string();
+}
+
+bool Query::isNull(int column) const {
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
+    sqlite3* handle = nullptr;
+    const int status = sqlite3_open_v2(path.c_str(), &handle,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (status != SQLITE_OK) {
+        std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(status);
+        sqlite3_close(handle);
+        throw DatabaseError(message);
+    }
+    std::unique_ptr<Database> database(new Database(handle));
+    sqlite3_busy_timeout(handle, 2000);
+    // The first statement reads the file, so a file that is no database fails here. SQLite opens a file that
+    // it may not write read-only without saying so; every request writes, so that is refused too.
+    database->execute("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;");
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        throw DatabaseError("the file is read-only");
+    }
+    return database;
+}
+
+Database::~Database() {
+    for (auto& [sql, statement] : m_statements) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(m_handle);
+}
+
+void Database::execute(std::string_view sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(m_handle, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(m_handle);
+        sqlite3_free(error);
+        throw DatabaseError(message);
+    }
+}
+
+Query Database::bind(std::string_view sql, std::initializer_list<Argument> arguments) {
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end()) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(m_handle, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                               &statement, nullptr) != SQLITE_OK) {
+            fail(sql);
+        }
+        found = m_statements.emplace(std::string(sql), statement).first;
+    }
+    sqlite3_stmt* statement = found->second;
+    int index = 1;
+    for (const Argument& argument : arguments) {
+        int status = SQLITE_OK;
+        if (const auto* number = std::get_if<std::int64_t>(&argument)) {
+            status = sqlite3_bind_int64(statement, index, *number);
+        } else if (const auto* text = std::get_if<std::string_view>(&argument)) {
+            status =
+                sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        } else {
+            status = sqlite3_bind_null(statement, index);
+        }
+        if (status != SQLITE_OK) {
+            sqlite3_clear_bindings(statement);
+            fail(sql);
+        }
+        ++index;
+    }
+    return Query(statement);
+}
+
+int Database::changes() const {
+    return sqlite3_changes(m_handle);
+}
+
+std::int64_t Database::lastInsertId() const {
+    return sqlite3_last_insert_rowid(m_handle);
+}
+
+void Database::fail(std::string_view what) const {
+    throw DatabaseError(fmt::format("{} ({})", sqlite3_errmsg(m_handle), what));
+}
+
+void Database::transaction(const std::function<void()>& body) {
+    if (m_depth > 0) {
+        body();
+        return;
+    }
+    execute("BEGIN IMMEDIATE");
+    m_depth = 1;
+    try {
+        body();
+        execute("COMMIT");
+    } catch (...) {
+        m_depth = 0;
+        m_afterCommit.clear();
+        if (sqlite3_get_autocommit(m_handle) == 0) {
+            sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+    m_depth = 0;
+    // An action may start a transaction of its own, so the list is taken first.
+    const auto actions = std::exchange(m_afterCommit, {});
+    for (const auto& action : actions) {
+        action();
+    }
+}
+
+void Database::afterCommit(std::function<void()> action) {
+    if (m_depth > 0) {
+        m_afterCommit.push_back(std::move(action));
+    } else {
+        action();
+    }
+}
+
+} // namespace mirvo::server

@@ -1,0 +1,68 @@
+#include "server/GameData.h"
+
+#include "tables/PropertyList.h"
+#include "tables/Resources.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <string_view>
+#include <system_error>
+
+namespace mirvo::server {
+namespace {
+
+constexpr char kBannedWordsFile[] = "minggan.xml";
+constexpr char kSignInRewardsFile[] = "QDReward/QDreward.plist";
+
+std::filesystem::path find(const std::vector<std::filesystem::path>& directories, std::string_view name) {
+    for (const auto& directory : directories) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(directory / name, error)) {
+            return directory / name;
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        // An empty word would be found in every name.
+        if (!line.empty()) {
+            lines.emplace_back(line);
+        }
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+GameData GameData::load(const std::vector<std::filesystem::path>& directories) {
+    GameData data;
+    if (const auto path = find(directories, kBannedWordsFile); !path.empty()) {
+        data.bannedWords = splitLines(readFileBytes(path).value_or(""));
+    } else {
+        spdlog::warn("{} not found: nicknames are not checked for banned words", kBannedWordsFile);
+    }
+    if (const auto path = find(directories, kSignInRewardsFile); !path.empty()) {
+        const Value table(readPropertyListFile(path));
+        for (int day = 1; day <= 28; ++day) {
+            const Value& entry = table[std::to_string(day)];
+            data.signInRewards[day - 1] = {entry["signintype"].asInt(),
+                                           static_cast<std::uint32_t>(std::max(0, entry["signinnum"].asInt()))};
+        }
+        data.hasSignInRewards = true;
+    } else {
+        spdlog::warn("{} not found: signing in gives no reward", kSignInRewardsFile);
+    }
+    return data;
+}
+
+} // namespace mirvo::server

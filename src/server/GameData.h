@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mirvo::server {
+
+/// One day's reward of the sign-in cycle, as the game's reward table gives it.
+struct SignInReward {
+    /// 1 gold, 2 stamina, 3 diamonds, 4 exchange tickets, 5 to 8 a mentor card, 9 days of VIP; 0 for none.
+    int kind = 0;
+    std::uint32_t amount = 0;
+};
+
+/// The baked data files that the server reads as the game does, loaded once at start.
+struct GameData {
+    /// Words that no nickname may contain.
+    std::vector<std::string> bannedWords;
+    /// Days 1 to 28 of the sign-in cycle, at 0 to 27.
+    std::array<SignInReward, 28> signInRewards{};
+    bool hasSignInRewards = false;
+
+    /// Reads the files from the first directory that holds each.
+    static GameData load(const std::vector<std::filesystem::path>& directories);
+};
+
+} // namespace mirvo::server

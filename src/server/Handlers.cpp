@@ -1,0 +1,48 @@
+#include "server/Handlers.h"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+namespace mirvo::server {
+namespace {
+
+bool mayUse(const Connection& connection, Access access) {
+    switch (access) {
+    case Access::Anyone:
+        return true;
+    case Access::Verified:
+        return connection.stage() == Stage::Verified || connection.stage() == Stage::Entered;
+    case Access::Entered:
+        return connection.stage() == Stage::Entered;
+    }
+    return false;
+}
+
+} // namespace
+
+void Handlers::dispatch(Connection& connection, std::uint32_t messageId, std::string_view body) const {
+    const MessageEntry* known = findMessage(messageId);
+    if (!known || (known->direction != Direction::ToServer && known->direction != Direction::Both)) {
+        connection.close(fmt::format("message {:#06x} is no request", messageId));
+        return;
+    }
+    const auto found = m_entries.find(messageId);
+    if (found == m_entries.end()) {
+        if (connection.stage() != Stage::Entered) {
+            connection.close(fmt::format("{} before entry", known->typeName));
+        } else {
+            spdlog::warn("connection {} sent {}, which this server does not handle", connection.number(),
+                         known->typeName);
+        }
+        return;
+    }
+    if (!mayUse(connection, found->second.access)) {
+        connection.close(fmt::format("{} before entry", known->typeName));
+        return;
+    }
+    if (!found->second.handle(connection, body)) {
+        connection.close(fmt::format("{} whose body does not parse", known->typeName));
+    }
+}
+
+} // namespace mirvo::server

@@ -1,0 +1,193 @@
+#include "server/LocalServer.h"
+
+#include "server/Clock.h"
+#include "server/ConfigServer.h"
+#include "server/Features.h"
+#include "server/Listener.h"
+#include "server/Server.h"
+#include "tables/Resources.h"
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/post.hpp>
+#include <asio/signal_set.hpp>
+#include <fmt/format.h>
+#include <sodium.h>
+
+#include <algorithm>
+#include <csignal>
+#include <system_error>
+
+namespace mirvo::server {
+
+/// Database file inside the data folder.
+constexpr char kDatabaseFile[] = "mirvo-server.sqlite";
+
+struct LocalServer::Impl {
+    explicit Impl(ServerOptions given);
+    ~Impl();
+
+    void handleDue();
+    std::size_t pollOnce();
+
+    ServerOptions options;
+    asio::io_context loop;
+    asio::executor_work_guard<asio::io_context::executor_type> keepRunning{loop.get_executor()};
+    SystemClock systemClock;
+    const Clock* clock;
+    std::unique_ptr<Database> database;
+    GameData data;
+    Settings settings;
+    Timers timers;
+    std::unique_ptr<PasswordHasher> hasher;
+    std::unique_ptr<Server> server;
+    std::unique_ptr<Listener> login;
+    std::unique_ptr<Listener> platform;
+    std::unique_ptr<Listener> battle;
+    std::unique_ptr<ConfigServer> config;
+    bool stopped = false;
+};
+
+LocalServer::Impl::Impl(ServerOptions given)
+    : options(std::move(given)), clock(options.clock ? options.clock : &systemClock) {
+    if (sodium_init() < 0) {
+        throw StartError("cannot start: libsodium does not work on this machine");
+    }
+    asio::error_code addressError;
+    const auto address = asio::ip::make_address_v4(options.listenAddress, addressError);
+    if (addressError) {
+        throw StartError(fmt::format("cannot listen on {}: it is no dotted IPv4 address", options.listenAddress));
+    }
+
+    std::error_code folderError;
+    std::filesystem::create_directories(options.dataDir, folderError);
+    const auto databasePath = options.dataDir / kDatabaseFile;
+    try {
+        if (folderError) {
+            throw DatabaseError(folderError.message());
+        }
+        database = Database::open(databasePath);
+    } catch (const DatabaseError& error) {
+        throw StartError(fmt::format("cannot open the database {}: {}", databasePath.string(), error.what()));
+    }
+
+    data = GameData::load(options.assetDirectories.empty() ? resourceDirectories() : options.assetDirectories);
+    settings.visitorPassword = options.visitorPassword;
+    hasher = std::make_unique<PasswordHasher>(loop);
+    server = std::make_unique<Server>(loop, *database, *clock, timers, *hasher, data, settings);
+    try {
+        database->transaction([&] { installFeatures(*server); });
+    } catch (const DatabaseError& error) {
+        throw StartError(fmt::format("cannot open the database {}: {}", databasePath.string(), error.what()));
+    }
+
+    try {
+        login = std::make_unique<Listener>(*server, Role::Login, server->login, address, options.maxQueuedBytes);
+        platform =
+            std::make_unique<Listener>(*server, Role::Platform, server->platform, address, options.maxQueuedBytes);
+        battle = std::make_unique<Listener>(*server, Role::Battle, server->battle, address, options.maxQueuedBytes);
+    } catch (const std::system_error& error) {
+        throw StartError(fmt::format("cannot listen on {}: {}", options.listenAddress, error.code().message()));
+    }
+    server->platformPort = platform->port();
+    server->battlePort = battle->port();
+    if (!address.is_unspecified()) {
+        server->publicAddress = options.listenAddress;
+    }
+    config = std::make_unique<ConfigServer>(options.listenAddress, options.configPort, login->port());
+}
+
+LocalServer::Impl::~Impl() {
+    config.reset();
+    // Connections hold timers, which must go before the timer queue does.
+    for (Listener* listener : {login.get(), platform.get(), battle.get()}) {
+        if (listener) {
+            listener->closeAll();
+        }
+    }
+}
+
+void LocalServer::Impl::handleDue() {
+    timers.runDue(clock->wallMilliseconds());
+}
+
+std::size_t LocalServer::Impl::pollOnce() {
+    std::size_t handled = loop.poll();
+    handleDue();
+    handled += loop.poll();
+    return handled;
+}
+
+LocalServer::LocalServer(ServerOptions options) : m_impl(std::make_unique<Impl>(std::move(options))) {}
+
+LocalServer::~LocalServer() = default;
+
+const std::string& LocalServer::address() const {
+    return m_impl->options.listenAddress;
+}
+
+std::uint16_t LocalServer::configPort() const {
+    return m_impl->config->port();
+}
+
+std::uint16_t LocalServer::loginPort() const {
+    return m_impl->login->port();
+}
+
+std::uint16_t LocalServer::platformPort() const {
+    return m_impl->platform->port();
+}
+
+std::uint16_t LocalServer::battlePort() const {
+    return m_impl->battle->port();
+}
+
+void LocalServer::poll() {
+    m_impl->pollOnce();
+}
+
+void LocalServer::pollFor(std::chrono::milliseconds timeout) {
+    m_impl->loop.run_one_for(timeout);
+    m_impl->pollOnce();
+}
+
+void LocalServer::settle() {
+    for (;;) {
+        if (m_impl->pollOnce() > 0) {
+            continue;
+        }
+        if (m_impl->hasher->outstanding() == 0) {
+            return;
+        }
+        m_impl->loop.run_one_for(std::chrono::milliseconds(5));
+    }
+}
+
+void LocalServer::run() {
+    Impl& impl = *m_impl;
+    impl.stopped = false;
+    constexpr std::int64_t kLongestWaitMilliseconds = 200;
+    while (!impl.stopped) {
+        std::int64_t wait = kLongestWaitMilliseconds;
+        if (const auto due = impl.timers.nextDue()) {
+            wait = std::clamp<std::int64_t>(*due - impl.clock->wallMilliseconds(), 0, kLongestWaitMilliseconds);
+        }
+        impl.loop.run_one_for(std::chrono::milliseconds(wait));
+        impl.pollOnce();
+    }
+}
+
+void LocalServer::runUntilSignalled() {
+    asio::signal_set signals(m_impl->loop, SIGINT, SIGTERM);
+    signals.async_wait([this](const asio::error_code& error, int) {
+        if (!error) {
+            m_impl->stopped = true;
+        }
+    });
+    run();
+}
+
+void LocalServer::stop() {
+    asio::post(m_impl->loop, [impl = m_impl.get()] { impl->stopped = true; });
+}
+
+} // namespace mirvo::server

@@ -1,0 +1,53 @@
+// mirvo-server: the game's servers on their own, for players who join with `mirvo --server HOST:PORT`.
+
+#include "server/LocalServer.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::filesystem::path defaultDataDir() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome == '/') {
+        return std::filesystem::path(dataHome) / "mirvo-server";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "mirvo-server";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("The servers of Mirvo, a quiz game of Chinese characters.", "mirvo-server");
+    app.set_version_flag("--version", MIRVO_VERSION);
+    mirvo::server::ServerOptions options;
+    std::string dataDir;
+    app.add_option("--listen", options.listenAddress, "The IPv4 address to listen on (0.0.0.0 for every one)")
+        ->capture_default_str()
+        ->type_name("ADDRESS");
+    app.add_option("--port", options.configPort, "The configuration port that clients join; 0 picks a free one")
+        ->capture_default_str()
+        ->type_name("PORT");
+    app.add_option("--data-dir", dataDir,
+                   fmt::format("Where the accounts are kept (default {})", defaultDataDir().string()))
+        ->type_name("DIR");
+    CLI11_PARSE(app, argc, argv);
+    options.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::absolute(dataDir);
+
+    spdlog::set_pattern("%Y-%m-%d %H:%M:%S %l %v");
+    try {
+        mirvo::server::LocalServer server(options);
+        std::printf("listening on %s:%u\n", server.address().c_str(), unsigned(server.configPort()));
+        std::fflush(stdout);
+        server.runUntilSignalled();
+    } catch (const mirvo::server::StartError& error) {
+        std::fprintf(stderr, "mirvo-server: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "server/Clock.h"
+#include "server/LocalServer.h"
+#include "tables/TemporaryDirectory.h"
+#include "wire/Frame.h"
+#include "wire/FrameSplitter.h"
+#include "wire/MessageCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace mirvo::test {
+
+/// A server clock that moves only when the test says so. It starts at noon UTC, so that a step of a few
+/// minutes stays within the day in any time zone but the farthest.
+class SteppedServerClock final : public server::Clock {
+public:
+    std::int64_t wallMilliseconds() const override { return m_milliseconds; }
+    void advance(double seconds) { m_milliseconds += static_cast<std::int64_t>(seconds * 1000); }
+
+private:
+    std::int64_t m_milliseconds = 1'700'049'600'000;
+};
+
+struct ReceivedFrame {
+    std::uint32_t messageId = 0;
+    std::string body;
+
+    template <class Message>
+    Message as() const {
+        Message message;
+        EXPECT_EQ(messageId, toWire(messageIdOf<Message>)) << "expected " << Message().GetTypeName();
+        EXPECT_TRUE(message.ParseFromString(body));
+        return message;
+    }
+};
+
+/// A client that speaks the game's framing over a real loopback socket, and drives the server while it
+/// waits for an answer.
+class TestClient {
+public:
+    /// `receiveBuffer` shrinks the socket's receive buffer before it connects, for a client that lags.
+    TestClient(server::LocalServer& server, std::uint16_t port, int receiveBuffer = 0);
+    ~TestClient();
+    TestClient(const TestClient&) = delete;
+    TestClient& operator=(const TestClient&) = delete;
+
+    template <class Message>
+    void send(const Message& message) {
+        sendBytes(encodeFrame(1, toWire(messageIdOf<Message>), message, 0).bytes);
+    }
+    /// False when the server no longer takes bytes.
+    bool sendBytes(std::string_view bytes);
+
+    /// The next frame, heartbeats included; nothing when none comes or the server closed the connection.
+    std::optional<ReceivedFrame> next();
+    /// The next frame that is no heartbeat, which must carry the message.
+    template <class Message>
+    Message receive() {
+        for (;;) {
+            const auto frame = next();
+            if (!frame) {
+                ADD_FAILURE() << "no " << Message().GetTypeName() << " came";
+                return Message();
+            }
+            if (frame->messageId != toWire(MessageId::Heartbeat) || messageIdOf<Message> == MessageId::Heartbeat) {
+                return frame->as<Message>();
+            }
+        }
+    }
+    /// What has arrived once the server has nothing left to do.
+    std::deque<ReceivedFrame> pending();
+    /// Whether the server has closed the connection, once it has nothing left to do.
+    bool closedByServer();
+
+private:
+    bool readAvailable();
+
+    server::LocalServer& m_server;
+    int m_socket = -1;
+    FrameSplitter m_splitter;
+    std::deque<ReceivedFrame> m_frames;
+    bool m_closed = false;
+};
+
+/// A server on free loopback ports, with its own data folder and a stepped clock.
+class ServerTest : public ::testing::Test {
+protected:
+    ServerTest();
+
+    /// Starts the server, or starts it again over the same data.
+    void startServer(std::size_t maxQueuedBytes = 1 << 20);
+    server::LocalServer& server() { return *m_server; }
+
+    /// Sends one login request and returns the answer.
+    msg::LoginResponse logIn(const msg::LoginRequest& request);
+    msg::LoginResponse createVisitor();
+    msg::LoginResponse logInAs(const std::string& accname, const std::string& password);
+    msg::LoginResponse registerAccount(const std::string& accname, const std::string& password);
+
+    /// A platform connection that has entered with the login's session; the snapshot is `snapshot`.
+    std::unique_ptr<TestClient> enter(const msg::LoginResponse& login, const std::string& nickname = "小明",
+                                      bool forceIn = false);
+    /// A new visitor with a name, entered.
+    std::unique_ptr<TestClient> newPlayer(msg::LoginResponse* login = nullptr);
+
+    /// Runs SQL on the server's database, as an operator would.
+    void sql(const std::string& statement);
+
+    TemporaryDirectory m_data;
+    TemporaryDirectory m_assets;
+    SteppedServerClock m_clock;
+    std::unique_ptr<server::LocalServer> m_server;
+    msg::EnterPlatResp snapshot;
+};
+
+msg::LoginRequest visitorRequest();
+
+} // namespace mirvo::test
