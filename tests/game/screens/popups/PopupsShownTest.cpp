@@ -1,0 +1,89 @@
+#include "game/kit/ErrorCode.h"
+#include "game/model/DataManagement.h"
+#include "game/screens/ShownScreen.h"
+#include "game/screens/popups/GameCapacity.h"
+
+namespace mirvo::test {
+namespace {
+
+class PopupsShown : public ShownOnScreen {
+protected:
+    void open(Handle<GameCapacity> popup, int z = 10) {
+        ASSERT_NE(popup, nullptr);
+        screen->addChild(popup, z);
+        step(0.2);
+    }
+};
+
+TEST_F(PopupsShown, TheMessageBoxIsReadAndClosed) {
+    open(GameCapacity::createTipFrame("您的钻石不足，完成每日任务可以领到更多钻石哦！"));
+    shot("tip");
+    tap("确  定");
+    EXPECT_FALSE(showing("确  定"));
+}
+
+TEST_F(PopupsShown, TheNetworkErrorOffersBothWaysOut) {
+    open(GameCapacity::createNetworkErrorTipFrame("您的网络异常!"));
+    shot("network-error");
+    tap("重  连");
+    EXPECT_FALSE(showing("您的网络异常!"));
+    EXPECT_EQ(DataManagement::getInstance()->_isLoginAgain, 1);
+}
+
+TEST_F(PopupsShown, TheNetworkLostBoxOfTheAnswerScene) {
+    open(GameCapacity::createTip("", "您的网络出了问题，请重连！", ""));
+    shot("network-lost");
+    tap("确 定");
+    EXPECT_FALSE(showing("您的网络出了问题，请重连！"));
+}
+
+TEST_F(PopupsShown, AnAchievementIsAnnounced) {
+    open(GameCapacity::createNewAchieve(19), 100);
+    shot("achievement");
+    EXPECT_TRUE(showing("五连杀"));
+    tap("确 定");
+    EXPECT_FALSE(showing("达成成就"));
+}
+
+TEST_F(PopupsShown, NotEnoughStaminaAndWisdomGained) {
+    open(GameCapacity::createUnhaveTiliFrame("体力不足！是否前往商城购买？", {0, 0}));
+    shot("no-stamina");
+    tap("取消");
+    EXPECT_FALSE(showing("体力不足！是否前往商城购买？"));
+    open(GameCapacity::createWisidomFrame(13));
+    shot("wisdom");
+    tap("确定");
+    EXPECT_FALSE(showing("+13"));
+}
+
+TEST_F(PopupsShown, ATreasureBoxIsOpenedByATap) {
+    DataManagement& store = *DataManagement::getInstance();
+    store._chestResult = 1;
+    store._chestType = 5;
+    store._chestNum = 2;
+    open(GameCapacity::createDropGift(), 100);
+    shot("chest");
+    driver().tap(Vec2{540, 0.35f * 1920});
+    step(0.5);
+    shot("chest-opened");
+    step(2);
+    EXPECT_EQ(store.m_mapItemNum[10008], 2);
+    EXPECT_FALSE(showing("2"));
+}
+
+TEST_F(PopupsShown, TheFramesBehindPages) {
+    const std::pair<Handle<GameCapacity>, const char*> frames[] = {
+        {GameCapacity::createBigFrame("好     友"), "frame-big"},
+        {GameCapacity::createMidFrame(), "frame-mid"},
+        {GameCapacity::createSmallFrame(), "frame-small"},
+        {GameCapacity::createFrame("全民竞技", {980, 1300}), "frame-sized"},
+    };
+    for (const auto& [frame, name] : frames) {
+        open(frame, 1);
+        shot(name);
+        frame->removeFromParent();
+    }
+}
+
+} // namespace
+} // namespace mirvo::test
