@@ -21,6 +21,8 @@ constexpr char kTicketIcon[] = "PublicUI/duihuan.png";
 constexpr char kPlusBadge[] = "PublicUI/jiahao.png";
 constexpr Vec2 kIconPosition{35, 35};
 constexpr Color3B kCountColour{237, 179, 30};
+/// A little smaller than the counts, so that the time and a two-digit stamina count stay apart in the frame.
+constexpr float kCountdownFontSize = 30;
 constexpr float kTickSeconds = 0.1f;
 constexpr float kRefreshDelay = 0.1f;
 constexpr char kTick[] = "UpdateTiliTime";
@@ -78,7 +80,7 @@ bool MoneyBar::build(const Variant& variant) {
     auto stamina = addCounter(variant, variant.frameX(1), counts._brain, kStaminaIcon, true, _tiliLabel);
     _tiliKuang = stamina.get();
     const Size frame = stamina->contentSize();
-    _tiliTimeLabel = addLabel(*stamina, "", 35, {frame.width / 2 + 5, frame.height / 2 - 5}).get();
+    _tiliTimeLabel = addLabel(*stamina, "", kCountdownFontSize, {frame.width / 2 + 5, frame.height / 2 - 5}).get();
     _tiliTimeLabel->setVisible(false);
     if (counts._brain < kStaminaBound && !_isTiliTimeOn) {
         startCountdown();

@@ -1,0 +1,116 @@
+#include "game/kit/TabbedList.h"
+
+#include "engine/Layer.h"
+#include "game/kit/Builders.h"
+#include "game/kit/VisibleRect.h"
+
+namespace mirvo {
+namespace {
+
+constexpr float kBackdropScale = 12.0f / 11.0f;
+constexpr Vec2 kBackAt{0.937f, 0.9358f};
+constexpr float kTabFontSize = 55;
+constexpr char kTabDot[] = "PublicUI/tishi.png";
+constexpr char kCommonTab[] = "PublicUI/tab.png";
+constexpr char kCommonOpenTab[] = "PublicUI/tab_open.png";
+
+const std::string& orCommon(const std::string& picture, const std::string& common) {
+    return picture.empty() ? common : picture;
+}
+
+Vec2 onScreen(Vec2 fractions) {
+    return {fractions.x * VisibleRect::right().x, fractions.y * VisibleRect::top().y};
+}
+
+} // namespace
+
+Handle<TabbedList> TabbedList::create(const TabbedListSpec& spec, TableViewDataSource& source,
+                                      TableViewDelegate* delegate) {
+    auto list = std::make_shared<TabbedList>();
+    list->build(spec, source, delegate);
+    return list;
+}
+
+Handle<TabbedList> addTabbedList(Node& screen, const TabbedListSpec& spec, TableViewDataSource& source,
+                                 TableViewDelegate* delegate) {
+    auto list = TabbedList::create(spec, source, delegate);
+    screen.addChild(list);
+    list->table().reloadData();
+    return list;
+}
+
+void TabbedList::build(const TabbedListSpec& spec, TableViewDataSource& source, TableViewDelegate* delegate) {
+    setContentSize(VisibleRect::getVisibleRect().size);
+    // The page in a layer of its own under the list, whatever z orders the page uses inside.
+    auto page = Layer::create();
+    addChild(page);
+    if (!spec.backdrop.empty()) {
+        addSprite(*page, spec.backdrop, VisibleRect::center(), {.scale = kBackdropScale});
+    }
+    m_frame = addPageFrame(*page, spec.title);
+
+    m_menu = addMenu(*this, {.z = spec.menuZ});
+    m_back = addButton(*m_menu, kBackButton, "", onScreen(kBackAt),
+                       [this](MenuItem&) {
+                           if (onBack) {
+                               onBack();
+                           }
+                       },
+                       {.slot = {.tag = spec.backTag}});
+
+    for (const TabSpec& tabSpec : spec.tabs) {
+        const int index = static_cast<int>(m_tabs.size());
+        static const std::string common = kCommonTab;
+        static const std::string commonOpen = kCommonOpenTab;
+        const std::string& picture = orCommon(tabSpec.picture, common);
+        auto open = Sprite::create(orCommon(tabSpec.openPicture, commonOpen));
+        auto item =
+            MenuItemSprite::create(Sprite::create(picture), Sprite::create(picture), open, [this, index](MenuItem&) {
+                showTab(index);
+                if (onTab) {
+                    onTab(index);
+                }
+            });
+        item->setPosition(onScreen(tabSpec.at));
+        m_menu->addItem(item, 0, tabSpec.tag);
+        const Size size = item->contentSize();
+        auto label = addLabel(*item, tabSpec.caption, kTabFontSize, {size.width / 2, size.height / 2},
+                              {.colour = kClosedCaption, .slot = {.z = 1}});
+        auto dot = addSprite(*item, kTabDot, {0.9f * size.width, 0.7f * size.height}, {.slot = {.z = 2}});
+        dot->setVisible(false);
+        m_tabs.push_back({item, label, dot});
+    }
+    showTab(0);
+
+    m_table = TableView::create(&source, spec.tableSize);
+    m_table->setDirection(ScrollView::Direction::Vertical);
+    if (delegate) {
+        m_table->setTableDelegate(delegate);
+    }
+    m_table->setAnchorPoint({0, 0});
+    m_table->setPosition(onScreen(spec.tableAt));
+    addChild(m_table, 1);
+}
+
+void TabbedList::showTab(int index) {
+    if (index < 0 || index >= tabCount()) {
+        return;
+    }
+    m_open = index;
+    for (int i = 0; i < tabCount(); ++i) {
+        const Tab& tab = m_tabs[static_cast<std::size_t>(i)];
+        tab.item->unselected();
+        tab.item->setEnabled(i != index);
+        tab.label->setColor(i == index ? kOpenCaption : kClosedCaption);
+    }
+}
+
+Handle<TableViewCell> TabbedList::freshCell(TableView& table) {
+    if (auto cell = table.dequeueCell()) {
+        cell->removeAllChildren();
+        return cell;
+    }
+    return TableViewCell::create();
+}
+
+} // namespace mirvo
