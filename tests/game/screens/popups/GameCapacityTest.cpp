@@ -213,6 +213,47 @@ TEST_F(Popups, TheTreasureBoxOpensOnceShowsItsRewardAndCreditsMentorCards) {
     }
 }
 
+TEST_F(Popups, TheOlderPopupsCloseOnTheirButtons) {
+    platform.addPicture("Test/back.png", 600, 800);
+    for (const char* picture :
+         {"GamePlayBox/Sure01.png", "LoginInterface/w_okButton.png", "LoginInterface/w_cancelUp.png"}) {
+        platform.addPicture(picture, 240, 100);
+    }
+    const auto tapPicture = [](const WeakHandle<GameCapacity>& popup, const char* picture) {
+        Node* button = shownPicture(*popup.lock(), picture);
+        ASSERT_NE(button, nullptr) << picture;
+        const Rect box = button->sceneBoundingBox();
+        tap({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+    };
+    const auto rewards = show(GameCapacity::createGetRewards("Test/back.png", "", "", "", 120, 0, 0, 0));
+    EXPECT_NE(shown(*rewards.lock(), "120"), nullptr);
+    tapPicture(rewards, "GamePlayBox/Sure01.png");
+    EXPECT_TRUE(rewards.expired());
+    for (const char* button : {"LoginInterface/w_okButton.png", "LoginInterface/w_cancelUp.png"}) {
+        const auto bug = show(GameCapacity::createBug("Test/back.png", "", "", 0, 0));
+        tapPicture(bug, button);
+        EXPECT_TRUE(bug.expired()) << button;
+    }
+    const auto message = show(GameCapacity::createPlayerMessage("Test/back.png", "", "小书童", "42", ""));
+    tapPicture(message, "GamePlayBox/Sure01.png");
+    EXPECT_TRUE(message.expired());
+
+    const auto error = show(GameCapacity::createNetworkErrorFrame("您的网络异常!"));
+    tapText("退出游戏");
+    EXPECT_TRUE(error.expired());
+    EXPECT_THAT(routeLog(), IsEmpty()) << "the older network box only closes";
+
+    // The stand-alone OK button hears a touch before anything else, and only on itself.
+    int* taps = screenButton({540, 960 - 350});
+    const auto ok = show(GameCapacity::createTipFrame("旧的"));
+    ok.lock()->OKButton();
+    tap({100, 100});
+    EXPECT_FALSE(ok.expired());
+    tap({540, 960 - 350});
+    EXPECT_TRUE(ok.expired());
+    EXPECT_EQ(*taps, 0);
+}
+
 TEST_F(Popups, ASizedFrameHasATitlePlateOnlyWithATitle) {
     const auto untitled = show(GameCapacity::createFrame("", {900, 1200}));
     EXPECT_EQ(shownPicture(*untitled.lock(), "PublicUI/publicTitle.png"), nullptr);
