@@ -4,8 +4,10 @@
 #include "engine/Scene.h"
 #include "game/kit/BlockLayer.h"
 #include "game/kit/VisibleRect.h"
+#include "game/net/NetManager.h"
 #include "game/screens/guide/NewbieGuide.h"
 #include "game/screens/popups/GameCapacity.h"
+#include "game/session/NetWorkManager.h"
 
 namespace mirvo {
 namespace {
@@ -39,6 +41,34 @@ void AppRoutes::tellStory(int storyId) {
     showOnRunningScene(guide, kStoryOverlayZ);
     guide->MengBan(true, centre, {0, 0});
     guide->AddjuqingByID(static_cast<e_StoryType>(storyId));
+}
+
+void AppRoutes::closeConnection(ConnectionKind connection) {
+    NetWorkManager& session = *NetWorkManager::getInstance();
+    switch (connection) {
+    case ConnectionKind::Login:
+        NetManager0::getInstance()->disconnect();
+        break;
+    case ConnectionKind::Platform:
+        session.closeSocket1();
+        break;
+    case ConnectionKind::Battle:
+        session.closeSocket2();
+        break;
+    }
+}
+
+void AppRoutes::forceLogin() {
+    NetWorkManager& session = *NetWorkManager::getInstance();
+    session.closeSocket1();
+    session.connectServer(1);
+}
+
+void AppRoutes::reloginSilently() {
+    NetWorkManager& session = *NetWorkManager::getInstance();
+    session.closeSocket1();
+    session.setLoginType(NetWorkManager::kSilentRelogin);
+    session.connectServer(0);
 }
 
 void AppPresenter::showTip(const std::string& text) {

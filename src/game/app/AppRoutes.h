@@ -12,6 +12,9 @@ public:
     Handle<Node> tipFrame(const std::string& text) override;
     Handle<Node> networkErrorFrame(const std::string& text) override;
     void tellStory(int storyId) override;
+    void closeConnection(ConnectionKind connection) override;
+    void forceLogin() override;
+    void reloginSilently() override;
 };
 
 /// What the model and the connections show of their own accord, over the running scene of the moment.

@@ -12,6 +12,8 @@
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "game/net/NetManager.h"
+#include "game/session/NetWorkManager.h"
 
 namespace mirvo {
 namespace {
@@ -39,7 +41,8 @@ Handle<Scene> firstScene() {
 
 } // namespace
 
-Application::Application(const Backend& backend, Config config) : m_config(std::move(config)) {
+Application::Application(const Backend& backend, Config config)
+    : m_config(std::move(config)), m_outbox(std::make_unique<NetOutbox>()) {
     setPlatform(backend);
     Director::getInstance()->setPlatform(backend);
     Credentials::getInstance()->connect(backend.credentials);
@@ -51,6 +54,7 @@ Application::Application(const Backend& backend, Config config) : m_config(std::
     if (!m_config.server.empty()) {
         log::info("Playing on the servers at {}", m_config.server);
     }
+    Seam<Outbox>::connect(m_outbox.get());
 }
 
 Application::~Application() {
@@ -61,11 +65,15 @@ Application::~Application() {
         http->shutdown();
     }
     // Every scene, texture and sound goes before the platform objects that the host frees after this.
+    // Nothing that ends below may send, or it would bring a connection back to life.
+    Seam<Outbox>::connect(nullptr);
     destroySingletons();
     setPlatform({});
 }
 
 void Application::start() {
+    // The session hears what the connections report from the first frame on.
+    Seam<ConnectionListener>::connect(NetWorkManager::getInstance());
     Director::getInstance()->runScene(firstScene());
 }
 
@@ -85,6 +93,7 @@ void Application::enterBackground() {
 void Application::enterForeground() {
     Audio::getInstance()->enterForeground();
     Director::getInstance()->enterForeground();
+    NetWorkManager::getInstance()->onEnterForeground();
 }
 
 } // namespace mirvo

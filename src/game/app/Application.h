@@ -4,9 +4,12 @@
 #include "game/app/AppRoutes.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace mirvo {
+
+class NetOutbox;
 
 /// The game as a host runs it: it readies the engine's services for one profile, shows the first scene and runs
 /// the frames. The desktop host and the driver run it the same way, so that a test plays what a player plays.
@@ -41,6 +44,8 @@ private:
     Config m_config;
     AppRoutes m_routes;
     AppPresenter m_presenter;
+    /// Where the requests of the model leave for the servers.
+    std::unique_ptr<NetOutbox> m_outbox;
 };
 
 } // namespace mirvo

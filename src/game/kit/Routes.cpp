@@ -69,6 +69,16 @@ void Routes::guidedDuelResumeTimer() {
     noRoute("the guided duel's timer");
 }
 
+Handle<Node> Routes::competitionStartFrame(Size) {
+    noRoute("the competition's start prompt");
+    return nullptr;
+}
+
+Handle<Node> Routes::rematchInvitationFrame(const std::string&, const std::string&, const std::string&, Size) {
+    noRoute("the invitation to a duel by mail");
+    return nullptr;
+}
+
 Routes& routes() {
     static Routes none;
     return Seam<Routes>::isConnected() ? Seam<Routes>::get() : none;

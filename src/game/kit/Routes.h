@@ -32,6 +32,13 @@ public:
     /// Puts the tutorial overlay over the running scene with a dark mask that lets no touch through, and tells the
     /// story `storyId` in it; after the last line of one of the exchange remarks the overlay goes again.
     virtual void tellStory(int storyId);
+    /// The prompt that a competition session opens in a minute, in a frame of the given size: its countdown, and
+    /// the way to the competition's entry.
+    virtual Handle<Node> competitionStartFrame(Size size);
+    /// The invitation to answer a duel that the challenger sent by mail, with its two lines of text, in a frame of
+    /// the given size. Its answer clears `DataManagement::_isCapacityOn` and `DataManagement::IsGetPkmail`.
+    virtual Handle<Node> rematchInvitationFrame(const std::string& challenger, const std::string& text,
+                                                const std::string& topic, Size size);
 
     // The login road.
     /// Replaces the running scene with the login scene, which starts the login from the beginning.

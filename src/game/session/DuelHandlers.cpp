@@ -1,0 +1,267 @@
+// The duel's messages: the replies to matching, challenging, cancelling and the robot, the push that makes a
+// game with its questions, opponent and battle server, and what the battle server says during the game. None
+// posts a notification: each leaves a result word or a flag that the matching screen or the answer scene polls.
+
+#include "game/model/Outbox.h"
+#include "game/session/NetWorkManager.h"
+#include "game/session/SessionSupport.h"
+
+namespace mirvo {
+
+namespace {
+
+/// The text that a vanished opponent shows.
+constexpr int kOpponentLeftCode = 4533;
+constexpr int kChestWon = 1;
+
+/// Question ids are nine digits and travel in 64 bits; the game keeps the low 32.
+int questionId(std::uint64_t id) {
+    return static_cast<int>(static_cast<std::uint32_t>(id));
+}
+
+} // namespace
+
+void session::storeChest(const msg::ChestInfo& chest) {
+    DataManagement& store = session::store();
+    if (chest.result() == kChestWon) {
+        store._chestResult = kChestWon;
+        store._chestNum = static_cast<int>(chest.num());
+        store._chestType = awardKind(chest.type(), chest.item_id());
+    } else {
+        store._chestResult = 0;
+        store._chestType = 0;
+        store._chestItemId = 0;
+        store._chestNum = 0;
+    }
+}
+
+void NetWorkManager::receiveStartMatchRespID(int length, const std::string& body) {
+    msg::StartMatchResp reply;
+    if (!session::parse(reply, length, body)) {
+        return;
+    }
+    session::succeeded(reply);
+    // The matching screen waits on this word and gives up on any other value than 0.
+    session::store()._startMatchResult = static_cast<int>(reply.result());
+}
+
+void NetWorkManager::receiveNotifyEnterGameID(int length, const std::string& body) {
+    msg::NotifyEnterGame push;
+    if (!session::parse(push, length, body)) {
+        return;
+    }
+    DataManagement& store = session::store();
+    log::info("a game of kind {} with {} questions", push.type(), push.question_list_size());
+    store.questionlist_vec.clear();
+    store._enterGameQuestionVec.clear();
+    for (const std::uint64_t id : push.question_list()) {
+        store.questionlist_vec.push_back(questionId(id));
+        store._enterGameQuestionVec.push_back(questionId(id));
+    }
+    store._gameType = static_cast<int>(push.type());
+    store._gameIp = push.game_ip();
+    store._gamePort = static_cast<int>(push.game_port());
+    if (push.enemy_info().ByteSizeLong() > 0) {
+        const msg::BaseInfo& enemy = push.enemy_info();
+        OpponentInformation& opponent = store._userData._OpponentInformation;
+        opponent._accid = static_cast<int>(enemy.accid());
+        opponent._nickname = enemy.nickname();
+        opponent._gender = static_cast<int>(enemy.gender());
+        opponent._iconId = static_cast<int>(enemy.icon_id());
+        opponent._level = static_cast<int>(enemy.level());
+        opponent._title = static_cast<int>(enemy.title());
+        opponent._wisdom = static_cast<int>(enemy.wisdom());
+    } else {
+        // A challenge or a direct start: the opponent is known, and the game waits for the battle server's sync.
+        store.SetIsHandleChagenle(true);
+    }
+    if (!store._isInGame) {
+        if (!store.GetIsMatchMatine()) {
+            connectServer(2);
+        }
+        store._isInGame = true;
+    }
+}
+
+void NetWorkManager::receiveEnterGameRespID(int length, const std::string& body) {
+    msg::EnterGameResp reply;
+    if (!session::parse(reply, length, body)) {
+        return;
+    }
+    session::succeeded(reply);
+    DataManagement& store = session::store();
+    store.m_mapPKOppenerScore.clear();
+    for (const auto& answered : reply.enemy_result_data()) {
+        store.m_mapPKOppenerScore.emplace(static_cast<int>(answered.bout()), static_cast<int>(answered.score()));
+    }
+    store._enterGameResult = static_cast<int>(reply.result());
+    store._enterGameResp = reply;
+}
+
+void NetWorkManager::receiveSyncPlayerScoreID(int length, const std::string& body) {
+    msg::SyncPlayerScore push;
+    if (!session::parse(push, length, body)) {
+        return;
+    }
+    DataManagement& store = session::store();
+    if (static_cast<int>(push.accid()) == store._userData._OwnInformation._accid) {
+        return;
+    }
+    const auto bout = static_cast<int>(push.bout());
+    const auto score = static_cast<int>(push.score());
+    switch (store.GetGameMode()) {
+    case GAME_PVP:
+        store._opponentScoreVec.push_back(score);
+        store.m_mapOpponentAnswer.emplace(bout, score);
+        store._opponentBoutVec.push_back(bout);
+        store._isOpponentScoreNew = true;
+        store.m_mapPKOppenerScore.emplace(bout, score);
+        break;
+    case GAME_PVP_MENU_ENTRY:
+        store._opponentAnswerIdVec.push_back(static_cast<int>(push.answer_id()));
+        store._opponentScoreVec.push_back(score);
+        store._opponentBoutVec.push_back(bout);
+        store._isOpponentScoreNew = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void NetWorkManager::receiveNotifyGameResultID(int length, const std::string& body) {
+    msg::NotifyGameResult push;
+    if (!session::parse(push, length, body)) {
+        return;
+    }
+    if (!push.has_result()) {
+        // No result, or one outside the known outcomes: the end of the duel keeps waiting for a real one.
+        log::warning("a game result without an outcome was dropped");
+        return;
+    }
+    session::logResult<msg::NotifyGameResult>(push.result());
+    session::store().GameOverResult = push.result();
+    session::storeChest(push.c_info());
+}
+
+void NetWorkManager::receiveNotifyPlayerOfflineID(int length, const std::string& body) {
+    msg::NotifyPlayerOffline push;
+    if (!session::parse(push, length, body)) {
+        return;
+    }
+    // 0 says that the opponent went offline; any other value is shown and means that the opponent is back.
+    session::store()._isOpponentOnline = !session::succeeded(push);
+}
+
+void NetWorkManager::receivePlayerLeaveGame(int length, const std::string& body) {
+    msg::PlayerLeaveGame push;
+    if (!session::parse(push, length, body)) {
+        return;
+    }
+    session::showResult(kOpponentLeftCode);
+}
+
+void NetWorkManager::receiveNotifyGameSync(int length, const std::string& body) {
+    msg::NotifyGameSync push;
+    if (!session::parse(push, length, body)) {
+        return;
+    }
+    DataManagement& store = session::store();
+    store.SetIsHandleChagenle(false);
+    store._isGameSync = false;
+}
+
+void NetWorkManager::receiveDirectStartGameResp(int length, const std::string& body) {
+    msg::DirectStartGameResp reply;
+    if (session::parse(reply, length, body) && session::succeeded(reply)) {
+        session::store().SetIsHandleChagenle(true);
+    }
+}
+
+void NetWorkManager::receiveChallengeResp(int length, const std::string& body) {
+    msg::ChallengeResp reply;
+    if (!session::parse(reply, length, body) || !session::succeeded(reply)) {
+        return;
+    }
+    DataManagement& store = session::store();
+    log::info("challenge in room {} of match {}, kind {}", reply.room_id(), reply.match_id(), reply.type());
+    store.SetIsChallenge(true);
+    store._startMatchResult = 0;
+    store.SetRoomId(static_cast<int>(reply.room_id()));
+    for (const std::uint64_t id : reply.question_list()) {
+        store.questionlist_vec.push_back(questionId(id));
+    }
+}
+
+void NetWorkManager::receiveHandleChallengeResp(int length, const std::string& body) {
+    msg::HandleChallengeResp reply;
+    if (session::parse(reply, length, body) && session::succeeded(reply) && reply.need_mail() != 0) {
+        log::info("the challenge goes on by mail");
+    }
+}
+
+void NetWorkManager::receiveCancelMatchRespID(int length, const std::string& body) {
+    msg::CancelMatchResp reply;
+    if (session::parse(reply, length, body) && session::succeeded(reply)) {
+        session::store().SetIsCancelMatch(true);
+    }
+}
+
+void NetWorkManager::receiveCancelChallengeRespID(int length, const std::string& body) {
+    msg::CancelChallengeResp reply;
+    if (session::parse(reply, length, body) && session::succeeded(reply)) {
+        session::store().SetIsCancelChallenge(true);
+    }
+}
+
+void NetWorkManager::receivePlayerUseItemResp(int length, const std::string& body) {
+    msg::PlayerUseItemResp reply;
+    if (!session::parse(reply, length, body)) {
+        return;
+    }
+    session::logResult<msg::PlayerUseItemResp>(static_cast<int>(reply.result()));
+    if (reply.result() == 0) {
+        session::store().SetIsUsedItem(true);
+    }
+}
+
+void NetWorkManager::receivePlayerUseItemID(int length, const std::string& body) {
+    msg::PlayerUseItem push;
+    if (!session::parse(push, length, body)) {
+        return;
+    }
+    DataManagement& store = session::store();
+    store._opponentItemId = static_cast<int>(static_cast<std::uint32_t>(push.item_id()));
+    store._isOpponentUseItem = true;
+}
+
+void NetWorkManager::receiveMatchRobotResp(int length, const std::string& body) {
+    msg::MatchRobotResp reply;
+    if (session::parse(reply, length, body) && session::succeeded(reply)) {
+        session::store()._matchRobotResp = reply;
+    }
+}
+
+void NetWorkManager::receiveFinishRobotGameResp(int length, const std::string& body) {
+    msg::FinishRobotGameResp reply;
+    if (session::parse(reply, length, body) && session::succeeded(reply)) {
+        session::store().SetMatchMatineIsOver(true);
+    }
+}
+
+void NetWorkManager::sendAnswerData(int answerId, int score) {
+    msg::PlayerPvpAnswer answer;
+    switch (session::store().GetGameMode()) {
+    case GAME_PVP:
+        answer.set_score(static_cast<std::uint32_t>(score));
+        break;
+    case GAME_PVP_MENU_ENTRY:
+        answer.set_answer_id(static_cast<std::uint32_t>(answerId));
+        answer.set_score(static_cast<std::uint32_t>(score));
+        break;
+    default:
+        return;
+    }
+    sendRequest(ConnectionKind::Battle, MessageId::PlayerPvpAnswer, answer);
+}
+
+} // namespace mirvo

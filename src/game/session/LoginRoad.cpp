@@ -1,0 +1,219 @@
+// The road from the login screen to the platform and on to a battle: the choice of a login server, the
+// connects, the login reply, the entries, and the silent login again when the platform connection drops.
+
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/NotificationCentre.h"
+#include "engine/Settings.h"
+#include "game/model/Presenter.h"
+#include "game/model/SettingsKeys.h"
+#include "game/net/NetManager.h"
+#include "game/session/NetWorkManager.h"
+#include "game/session/SessionNotifications.h"
+#include "game/session/SessionSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace mirvo {
+
+namespace {
+
+constexpr char kLoginListFile[] = "LoginInfo.plist";
+constexpr char kNoServerText[] = "服务器维护中...";
+constexpr int kNoServerTipZ = 100;
+
+/// The highest entry number that the list holds: a count larger than that adds nothing but empty entries.
+int highestEntry(const ValueMap& list) {
+    int highest = 0;
+    for (const auto& [key, value] : list) {
+        char* end = nullptr;
+        const long number = std::strtol(key.c_str(), &end, 10);
+        if (!key.empty() && *end == '\0' && key[0] != '0' && number > highest && number <= INT32_MAX) {
+            highest = static_cast<int>(number);
+        }
+    }
+    return highest;
+}
+
+void connectTo(NetManager& connection, const std::string& ip, int port) {
+    InetAddress address;
+    address.setIp(ip);
+    address.setPort(static_cast<std::uint16_t>(port));
+    connection.setInetAddress(address);
+    connection.connect();
+}
+
+} // namespace
+
+void NetWorkManager::initLoginIPAndPort() {
+    DataManagement& store = session::store();
+    store.LoginIpVec.clear();
+    store.LoginPortVec.clear();
+    store.LoginIndexVec.clear();
+
+    // The login screen keeps where the current list lies, downloaded or copied; the packaged one otherwise.
+    std::string path = DataManagement::getXmlString(keys::kLoginInfoAddress);
+    if (path.empty()) {
+        path = kLoginListFile;
+    }
+    const Value list(FileUtils::getInstance()->readDictionary(path));
+    store.LoginNum = list["num"].asInt();
+    // A count beyond the last entry that the file holds would only add empty servers, however many it says.
+    const int last = std::min(store.LoginNum, highestEntry(list.asMap()));
+    for (int entry = 1; entry <= last; ++entry) {
+        const Value& server = list[std::to_string(entry)];
+        store.LoginIpVec.push_back(server["ip"].asString());
+        store.LoginPortVec.push_back(server["port"].asInt());
+        store.LoginIndexVec.push_back(entry);
+    }
+    log::info("{} login servers listed", store.LoginIpVec.size());
+}
+
+bool NetWorkManager::getIPByTime() {
+    DataManagement& store = session::store();
+    if (store.LoginIpVec.empty()) {
+        return false;
+    }
+    if (loginAddressUsed) {
+        // The server chosen last is dropped, whether or not it answered. A list reloaded since may be shorter
+        // than the place chosen then, and then nothing is dropped.
+        const auto at = static_cast<std::size_t>(store._loginPos);
+        if (store._loginPos >= 0 && at < store.LoginIpVec.size() && at < store.LoginPortVec.size() &&
+            at < store.LoginIndexVec.size()) {
+            store.LoginIpVec.erase(store.LoginIpVec.begin() + store._loginPos);
+            store.LoginPortVec.erase(store.LoginPortVec.begin() + store._loginPos);
+            store.LoginIndexVec.erase(store.LoginIndexVec.begin() + store._loginPos);
+        }
+    }
+    const std::size_t count =
+        std::min({store.LoginIpVec.size(), store.LoginPortVec.size(), store.LoginIndexVec.size()});
+    if (count == 0) {
+        return false;
+    }
+    const auto now = static_cast<std::uint64_t>(clock().wallSeconds());
+    store.chooseLoginServer(static_cast<int>(now % count));
+    loginAddressUsed = true;
+    return true;
+}
+
+void NetWorkManager::connectServer(int which) {
+    DataManagement& store = session::store();
+    switch (which) {
+    case 0:
+        NotificationCentre::getInstance()->post(kReceiveNetData);
+        if (!getIPByTime()) {
+            session::showTip(kNoServerText, kNoServerTipZ);
+            return;
+        }
+        if (Seam<Presenter>::isConnected()) {
+            Seam<Presenter>::get().showWaitOverlay();
+        }
+        log::info("connecting to login server {}", store._loginIndex);
+        connectTo(*NetManager0::getInstance(), store._loginIp, store._loginPort);
+        break;
+    case 1:
+        connectTo(*NetManager1::getInstance(), store._userData._OwnInformation._platsip,
+                  store._userData._OwnInformation._platsport);
+        break;
+    case 2:
+        connectTo(*NetManager2::getInstance(), store._gameIp, store._gamePort);
+        break;
+    default:
+        break;
+    }
+}
+
+void NetWorkManager::receiveLogin(int length, const std::string& body) {
+    msg::LoginResponse reply;
+    if (!session::parse(reply, length, body)) {
+        return;
+    }
+    DataManagement& store = session::store();
+    session::logResult<msg::LoginResponse>(static_cast<int>(reply.result()));
+    if (reply.result() != 0) {
+        store._isAccountLogin = false;
+        session::showResult(static_cast<int>(reply.result()));
+        return;
+    }
+    OwnInformation& own = store._userData._OwnInformation;
+    own._sessionId = reply.session_id();
+    own._accid = static_cast<int>(reply.accid());
+    own._platsip = reply.plat_ip();
+    own._platsport = static_cast<int>(reply.plat_port());
+    DataManagement::setXmlString(keys::kAccount, reply.accname());
+    if (store._isAccountLogin) {
+        DataManagement::setXmlString(keys::kPassword, DataManagement::getXmlString(keys::kInputPasswordOne));
+    } else if (DataManagement::getXmlString(keys::kPassword).empty()) {
+        DataManagement::setXmlString(keys::kPassword, visitorPassword());
+    }
+    store._isAccountLogin = false;
+    connectServer(1);
+    isFreshMan = reply.freshman();
+}
+
+std::string NetWorkManager::visitorPassword() {
+    return Settings::getInstance()->getString(kVisitorPasswordKey, kVisitorPasswordDefault);
+}
+
+void NetWorkManager::willEnterServer() {
+    if (isFreshMan) {
+        session::post(kNotificationSetName);
+        isFreshMan = false;
+        return;
+    }
+    DataManagement& store = session::store();
+    const OwnInformation& own = store._userData._OwnInformation;
+    store.setDateToServerUserInfor(own._accid, own._sessionId, own._city, store._forceIn, 0, "", "");
+}
+
+void NetWorkManager::enterGame() {
+    msg::EnterServer entry;
+    entry.set_accid(static_cast<std::uint32_t>(session::store()._userData._OwnInformation._accid));
+    sendRequest(ConnectionKind::Battle, MessageId::EnterServer, entry);
+}
+
+void NetWorkManager::closeSocket1() {
+    incrementNum.reset();
+    m_entered = false;
+    if (NetManager1* platform = NetManager1::existingInstance()) {
+        platform->disconnect();
+    }
+}
+
+void NetWorkManager::closeSocket2() {
+    incrementNum2.reset();
+    session::store()._isInGame = false;
+    if (NetManager2* battle = NetManager2::existingInstance()) {
+        battle->disconnect();
+    }
+}
+
+void NetWorkManager::onPlatformDropped() {
+    DataManagement& store = session::store();
+    if (store._isUserLogout) {
+        return;
+    }
+    if (store.LoginIpVec.empty()) {
+        initLoginIPAndPort();
+    }
+    closeSocket1();
+    if (store._menuTag != kLoginMenuTag) {
+        store._isLoginAgain = 1;
+    }
+    setLoginType(kSilentRelogin);
+    connectServer(0);
+}
+
+void NetWorkManager::receiveLogoutRespID(int length, const std::string& body) {
+    msg::LogoutResp reply;
+    if (!session::parse(reply, length, body)) {
+        return;
+    }
+    session::logResult<msg::LogoutResp>(reply.result());
+    if (reply.result() != 0) {
+        session::showResult(reply.result());
+    }
+}
+
+} // namespace mirvo
