@@ -1,0 +1,94 @@
+#include "game/board/Scoring.h"
+
+#include "engine/FileUtils.h"
+
+#include <string>
+
+namespace mirvo {
+namespace {
+
+constexpr char kStarTableFile[] = "gamedata/pvepingfen.plist";
+constexpr int kDuelPointsPerSecond = 10;
+constexpr int kDuelAnswerPoints = 150;
+constexpr int kLastQuestionFactor = 2;
+constexpr int kBestTimeBonus = 800;
+constexpr int kFourStarStamina = 2;
+constexpr int kGoldPerStar = 30;
+constexpr float kVipRewardRaise = 0.2f;
+
+int truncated(float value) {
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+int scaledPoints(int points, float rate) {
+    return truncated(static_cast<float>(points) * rate);
+}
+
+int duelAnswerBase(int question, int secondsLeft) {
+    const int base = kDuelPointsPerSecond * secondsLeft + kDuelAnswerPoints;
+    return question == kDuelQuestions ? kLastQuestionFactor * base : base;
+}
+
+int duelAnswerScore(int question, int secondsLeft, float scoreRate) {
+    return scaledPoints(duelAnswerBase(question, secondsLeft), scoreRate);
+}
+
+int robotAnswerScore(int question, int answerSecond) {
+    return answerSecond == 0 ? 0 : duelAnswerBase(question, answerSecond);
+}
+
+int roadAnswerPoints(float scoreRate) {
+    return scaledPoints(kRoadAnswerPoints, scoreRate);
+}
+
+int roadScoreAfterAnswer(int score, float scoreRate) {
+    return truncated(static_cast<float>(score) + static_cast<float>(kRoadAnswerPoints) * scoreRate);
+}
+
+int roadTimeBonus(int secondsLeft, float scoreRate) {
+    return scaledPoints(secondsLeft * kRoadPointsPerSecond, scoreRate);
+}
+
+int roadFinalScore(int score, int secondsLeft, float scoreRate) {
+    return truncated(static_cast<float>(score) + static_cast<float>(secondsLeft * kRoadPointsPerSecond) * scoreRate);
+}
+
+int roadBaseScore(int finalScore, float scoreRate) {
+    return scoreRate == 0 ? finalScore : truncated(static_cast<float>(finalScore) / scoreRate);
+}
+
+int roadScoreBarTop(int questions) {
+    return questions * kRoadAnswerPoints + kBestTimeBonus;
+}
+
+ValueMap readStarTable() {
+    return FileUtils::getInstance()->readDictionary(kStarTableFile);
+}
+
+int starsForScore(const ValueMap& table, int questions, int score) {
+    const auto row = table.find(std::to_string(questions));
+    if (row == table.end()) {
+        return 0;
+    }
+    int stars = 0;
+    for (int k = 1; k <= kMostStars; ++k) {
+        const Value& threshold = row->second[std::to_string(k)];
+        if (!threshold.isNull() && score >= threshold.asInt()) {
+            stars = k;
+        }
+    }
+    return stars;
+}
+
+int levelStaminaReward(int starsBefore, int stars) {
+    return starsBefore < stars && stars == kMostStars ? kFourStarStamina : 0;
+}
+
+int levelGoldReward(int secondsLeft, int stars, float rewardRate, bool vip) {
+    const float rate = vip ? rewardRate + kVipRewardRaise : rewardRate;
+    return truncated(static_cast<float>(secondsLeft + kGoldPerStar * stars) * rate);
+}
+
+} // namespace mirvo
