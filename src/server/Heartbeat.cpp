@@ -1,6 +1,8 @@
 // Heartbeats: the server sends them, with its clock, and the client answers each. The answers need no
 // reply, and a client that stops answering, say in the background, is left alone.
 
+#include "server/Heartbeat.h"
+
 #include "server/Features.h"
 #include "server/Server.h"
 
@@ -25,6 +27,10 @@ void beat(Server& server, const std::weak_ptr<Connection>& weak) {
 
 } // namespace
 
+void startHeartbeats(Server& server, const std::shared_ptr<Connection>& connection) {
+    beat(server, connection);
+}
+
 void installHeartbeat(Server& server) {
     const auto ignore = [](Connection&, const auto&) {};
     server.login.on<msg::Heartbeat>(Access::Anyone, ignore);
@@ -34,7 +40,8 @@ void installHeartbeat(Server& server) {
     server.platform.on<msg::HeartbeatAction>(Access::Entered, ignore);
 
     server.onEntering.push_back([&server](Entering& entering) {
-        entering.afterSnapshot.push_back([&server, weak = std::weak_ptr(entering.connection)] { beat(server, weak); });
+        entering.afterSnapshot.push_back(
+            [&server, connection = entering.connection] { startHeartbeats(server, connection); });
     });
 }
 
