@@ -18,6 +18,8 @@ constexpr int kBlinkAnimation = 1;
 constexpr int kHighlightAnimation = 20;
 constexpr int kStrikeAnimation = 25;
 constexpr int kFlipAnimation = 35;
+/// The fades of a strike-out, which a later deal that shows the button again must stop.
+constexpr int kStrikeFadeTag = 25;
 
 } // namespace
 
@@ -106,6 +108,9 @@ void ChoseWordMenu::SetIsErrorWord(bool wrong) {
 }
 
 void ChoseWordMenu::SetChoseMenuVisible(bool visible) {
+    // A strike-out that is still fading would otherwise hide the button again for the answer now shown.
+    m_MenuSprite->stopActionByTag(kStrikeFadeTag);
+    m_WordLabel->stopActionByTag(kStrikeFadeTag);
     const std::uint8_t opacity = visible ? 255 : 0;
     m_WordLabel->setOpacity(opacity);
     m_MenuSprite->setOpacity(opacity);
@@ -174,8 +179,12 @@ void ChoseWordMenu::SetErrorWord(float pictureSeconds, float characterSeconds) {
     } else {
         strike->removeFromParent();
     }
-    m_MenuSprite->runAction(fadeOut(pictureSeconds));
-    m_WordLabel->runAction(fadeOut(characterSeconds));
+    for (auto [node, seconds] : {std::pair<Node*, float>{m_MenuSprite.get(), pictureSeconds},
+                                 std::pair<Node*, float>{m_WordLabel.get(), characterSeconds}}) {
+        auto fade = fadeOut(seconds);
+        fade->setTag(kStrikeFadeTag);
+        node->runAction(fade);
+    }
 }
 
 void ChoseWordMenu::PlayRightAnswerEffect() {

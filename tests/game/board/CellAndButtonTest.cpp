@@ -141,6 +141,15 @@ TEST_F(Pieces, EveryEffectRemovesItsOwnSpriteHoweverTheyOverlap) {
     menu->MenuBlink(0, 0);
     EXPECT_EQ(effectsOn(*menu), 0u) << "a struck-out button does not blink";
 
+    // Shown again for another answer while its strike-out still fades, it stays shown.
+    menu->SetIsTouched(false);
+    menu->SetErrorWord(1.0f, 0.1f);
+    run(0.2);
+    menu->SetChoseMenuVisible(true);
+    run(1.5);
+    EXPECT_EQ(menu->picture().opacity(), 255);
+    EXPECT_EQ(menu->GetWord().opacity(), 255);
+
     menu->PlayRightAnswerEffect();
     menu->PlayRightAnswerEffect();
     EXPECT_EQ(effectsOn(*menu), 1u);
