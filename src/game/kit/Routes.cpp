@@ -18,11 +18,6 @@ Handle<Node> Routes::networkErrorFrame(const std::string&) {
     return nullptr;
 }
 
-Handle<Node> Routes::achievementFrame(int) {
-    noRoute("the achievement popup");
-    return nullptr;
-}
-
 Handle<Node> Routes::shopPage() {
     noRoute("the shop");
     return nullptr;

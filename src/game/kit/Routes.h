@@ -23,8 +23,6 @@ public:
     virtual Handle<Node> tipFrame(const std::string& text);
     /// The box that says the network failed, with the ways back to the login and to a new connection.
     virtual Handle<Node> networkErrorFrame(const std::string& text);
-    /// The popup that announces an achievement just reached.
-    virtual Handle<Node> achievementFrame(int achievementId);
     /// The shop page.
     virtual Handle<Node> shopPage();
     /// A player's personal card: kind 0 the own zone, 1 a friend's, 2 another player's.

@@ -32,7 +32,6 @@ class RecordingRoutes : public Routes {
 public:
     Handle<Node> tipFrame(const std::string& text) override { return opened("tip: " + text); }
     Handle<Node> networkErrorFrame(const std::string& text) override { return opened("network error: " + text); }
-    Handle<Node> achievementFrame(int id) override { return opened("achievement " + std::to_string(id)); }
     Handle<Node> shopPage() override { return opened("shop"); }
     Handle<Node> playerCard(int kind, std::int64_t accountId) override {
         return opened("card " + std::to_string(kind) + " " + std::to_string(accountId));

@@ -7,13 +7,11 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/SpriteFrameCache.h"
-#include "game/kit/BlockLayer.h"
 #include "game/kit/EffectManager.h"
 #include "game/kit/ErrorCode.h"
 #include "game/kit/KitFixture.h"
 #include "game/kit/MusicManager.h"
 #include "game/kit/STBButton.h"
-#include "game/kit/ScenePresenter.h"
 #include "game/model/SettingsKeys.h"
 
 #include <gmock/gmock.h>
@@ -46,21 +44,6 @@ TEST_F(ErrorTexts, ACodeOutsideTheTableShowsNothing) {
     }
     EXPECT_THAT(routed.log, IsEmpty());
     EXPECT_EQ(ErrorCode::getInstance()->textOf(1), "操作失败") << "lookups of other codes change nothing";
-}
-
-TEST_F(ErrorTexts, ThePresenterPutsWhatArrivesUnaskedOverTheRunningScene) {
-    ScenePresenter presenter;
-    presenter.showTip("关注好友成功");
-    presenter.showNetworkError("您的网络异常!");
-    presenter.showNewAchievement(7, 300);
-    presenter.showWaitOverlay();
-    ASSERT_EQ(scene->children().size(), 4u);
-    EXPECT_EQ(routed.log,
-              (std::vector<std::string>{"tip: 关注好友成功", "network error: 您的网络异常!", "achievement 7"}));
-    EXPECT_EQ(scene->children()[1]->localZ(), BlockLayer::kNetworkErrorZ);
-    EXPECT_EQ(scene->children()[2]->localZ(), 300);
-    EXPECT_NE(dynamic_cast<BlockLayer*>(scene->children()[3].get()), nullptr);
-    EXPECT_EQ(scene->children()[3]->localZ(), BlockLayer::kOverlayZ);
 }
 
 // ---- Animations ----

@@ -83,7 +83,10 @@ protected:
         own._gold = 2400;
         own._ticket = 8;
     }
-    void TearDown() override { Seam<Routes>::connect(nullptr); }
+    void TearDown() override {
+        EXPECT_THAT(driver.stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
+        Seam<Routes>::connect(nullptr);
+    }
 
     /// Shows `screen` alone in a new scene.
     void show(const Handle<Node>& screen) {
