@@ -14,8 +14,8 @@ constexpr char kTabDot[] = "PublicUI/tishi.png";
 constexpr char kCommonTab[] = "PublicUI/tab.png";
 constexpr char kCommonOpenTab[] = "PublicUI/tab_open.png";
 
-const std::string& orCommon(const std::string& picture, const std::string& common) {
-    return picture.empty() ? common : picture;
+std::string orCommon(const std::string& picture, const char* common) {
+    return picture.empty() ? std::string(common) : picture;
 }
 
 Vec2 onScreen(Vec2 fractions) {
@@ -24,46 +24,44 @@ Vec2 onScreen(Vec2 fractions) {
 
 } // namespace
 
-Handle<TabbedList> TabbedList::create(const TabbedListSpec& spec, TableViewDataSource& source,
+Handle<TabbedList> TabbedList::create(const TabbedListOptions& options, TableViewDataSource& source,
                                       TableViewDelegate* delegate) {
     auto list = std::make_shared<TabbedList>();
-    list->build(spec, source, delegate);
+    list->build(options, source, delegate);
     return list;
 }
 
-Handle<TabbedList> addTabbedList(Node& screen, const TabbedListSpec& spec, TableViewDataSource& source,
+Handle<TabbedList> addTabbedList(Node& screen, const TabbedListOptions& options, TableViewDataSource& source,
                                  TableViewDelegate* delegate) {
-    auto list = TabbedList::create(spec, source, delegate);
+    auto list = TabbedList::create(options, source, delegate);
     screen.addChild(list);
     list->table().reloadData();
     return list;
 }
 
-void TabbedList::build(const TabbedListSpec& spec, TableViewDataSource& source, TableViewDelegate* delegate) {
+void TabbedList::build(const TabbedListOptions& options, TableViewDataSource& source, TableViewDelegate* delegate) {
     setContentSize(VisibleRect::getVisibleRect().size);
     // The page in a layer of its own under the list, whatever z orders the page uses inside.
     auto page = Layer::create();
     addChild(page);
-    if (!spec.backdrop.empty()) {
-        addSprite(*page, spec.backdrop, VisibleRect::center(), {.scale = kBackdropScale});
+    if (!options.backdrop.empty()) {
+        addSprite(*page, options.backdrop, VisibleRect::center(), {.scale = kBackdropScale});
     }
-    m_frame = addPageFrame(*page, spec.title);
+    m_frame = addPageFrame(*page, options.title);
 
-    m_menu = addMenu(*this, {.z = spec.menuZ});
+    m_menu = addMenu(*this, {.z = options.menuZ});
     m_back = addButton(*m_menu, kBackButton, "", onScreen(kBackAt),
                        [this](MenuItem&) {
                            if (onBack) {
                                onBack();
                            }
                        },
-                       {.slot = {.tag = spec.backTag}});
+                       {.slot = {.tag = options.backTag}});
 
-    for (const TabSpec& tabSpec : spec.tabs) {
+    for (const TabOptions& tab : options.tabs) {
         const int index = static_cast<int>(m_tabs.size());
-        static const std::string common = kCommonTab;
-        static const std::string commonOpen = kCommonOpenTab;
-        const std::string& picture = orCommon(tabSpec.picture, common);
-        auto open = Sprite::create(orCommon(tabSpec.openPicture, commonOpen));
+        const std::string picture = orCommon(tab.picture, kCommonTab);
+        auto open = Sprite::create(orCommon(tab.openPicture, kCommonOpenTab));
         auto item =
             MenuItemSprite::create(Sprite::create(picture), Sprite::create(picture), open, [this, index](MenuItem&) {
                 showTab(index);
@@ -71,10 +69,10 @@ void TabbedList::build(const TabbedListSpec& spec, TableViewDataSource& source, 
                     onTab(index);
                 }
             });
-        item->setPosition(onScreen(tabSpec.at));
-        m_menu->addItem(item, 0, tabSpec.tag);
+        item->setPosition(onScreen(tab.at));
+        m_menu->addItem(item, 0, tab.tag);
         const Size size = item->contentSize();
-        auto label = addLabel(*item, tabSpec.caption, kTabFontSize, {size.width / 2, size.height / 2},
+        auto label = addLabel(*item, tab.caption, kTabFontSize, {size.width / 2, size.height / 2},
                               {.colour = kClosedCaption, .slot = {.z = 1}});
         auto dot = addSprite(*item, kTabDot, {0.9f * size.width, 0.7f * size.height}, {.slot = {.z = 2}});
         dot->setVisible(false);
@@ -82,13 +80,13 @@ void TabbedList::build(const TabbedListSpec& spec, TableViewDataSource& source, 
     }
     showTab(0);
 
-    m_table = TableView::create(&source, spec.tableSize);
+    m_table = TableView::create(&source, options.tableSize);
     m_table->setDirection(ScrollView::Direction::Vertical);
     if (delegate) {
         m_table->setTableDelegate(delegate);
     }
     m_table->setAnchorPoint({0, 0});
-    m_table->setPosition(onScreen(spec.tableAt));
+    m_table->setPosition(onScreen(options.tableAt));
     addChild(m_table, 1);
 }
 

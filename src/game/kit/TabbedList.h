@@ -14,7 +14,7 @@
 namespace mirvo {
 
 /// One tab of a tabbed list. Positions are fractions of the visible width and height.
-struct TabSpec {
+struct TabOptions {
     std::string caption;
     /// The tab while it is not the open one, also while pressed; empty for the common tab.
     std::string picture;
@@ -24,13 +24,13 @@ struct TabSpec {
     int tag = Node::kNoTag;
 };
 
-struct TabbedListSpec {
+struct TabbedListOptions {
     /// The page's title, on its plate.
     std::string title;
     /// A picture behind the page, at the centre and at 12/11 of its size; empty for none.
     std::string backdrop;
     /// No tabs for a list of one kind.
-    std::vector<TabSpec> tabs;
+    std::vector<TabOptions> tabs;
     /// The list's size, and its lower-left corner as fractions of the visible width and height.
     Size tableSize{1070, 1480};
     Vec2 tableAt{0.05f, 0.06f};
@@ -50,7 +50,7 @@ public:
     static constexpr Color3B kOpenCaption{255, 255, 255};
     static constexpr Color3B kClosedCaption{62, 119, 160};
 
-    static Handle<TabbedList> create(const TabbedListSpec& spec, TableViewDataSource& source,
+    static Handle<TabbedList> create(const TabbedListOptions& options, TableViewDataSource& source,
                                      TableViewDelegate* delegate = nullptr);
 
     /// The back button was pressed; the screen closes itself or goes back.
@@ -81,7 +81,7 @@ private:
         Handle<Label> label;
         Handle<Sprite> dot;
     };
-    void build(const TabbedListSpec& spec, TableViewDataSource& source, TableViewDelegate* delegate);
+    void build(const TabbedListOptions& options, TableViewDataSource& source, TableViewDelegate* delegate);
 
     std::vector<Tab> m_tabs;
     int m_open = -1;
@@ -92,7 +92,7 @@ private:
 };
 
 /// Builds the tabbed list on the screen, at its origin, and loads the rows.
-Handle<TabbedList> addTabbedList(Node& screen, const TabbedListSpec& spec, TableViewDataSource& source,
+Handle<TabbedList> addTabbedList(Node& screen, const TabbedListOptions& options, TableViewDataSource& source,
                                  TableViewDelegate* delegate = nullptr);
 
 } // namespace mirvo

@@ -27,7 +27,7 @@ public:
 
 class TabbedLists : public KitTest {
 protected:
-    TabbedList& open(std::vector<TabSpec> tabs) {
+    TabbedList& open(std::vector<TabOptions> tabs) {
         rows = std::make_shared<NumberedRows>();
         scene->addChild(rows);
         list = addTabbedList(*rows,
@@ -42,7 +42,7 @@ protected:
         run(0.05);
         return *list;
     }
-    static std::vector<TabSpec> twoTabs() {
+    static std::vector<TabOptions> twoTabs() {
         return {{"系统邮件", "Mail/an.png", "Mail/liang.png", {0.285f, 0.85f}, 0},
                 {"好友邮件", "Mail/an1.png", "Mail/liang1.png", {0.715f, 0.85f}, 2}};
     }
