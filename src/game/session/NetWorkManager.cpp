@@ -4,11 +4,9 @@
 #include "game/session/NetWorkManager.h"
 
 #include "engine/Actions.h"
-#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/NotificationCentre.h"
-#include "engine/Random.h"
 #include "engine/Settings.h"
 #include "game/kit/ErrorCode.h"
 #include "game/kit/Routes.h"
@@ -203,7 +201,8 @@ bool NetWorkManager::init() {
     curServerTime = 0;
     tickAccumulator = 1.0f;
     noticeTickCount = 0;
-    random().seed(static_cast<std::uint32_t>(clock().wallSeconds()));
+    // The game's one random stream, from which the frame numbers and the local notices draw, is seeded by the
+    // host, so that a seed given to the driver replays a whole game.
     registerHandlers();
 
     // The connections hand their messages to this session and number their frames with its counters.
