@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Http.h"
 #include "engine/Layer.h"
 #include "engine/MissingAssets.h"
 #include "engine/Node.h"
@@ -15,6 +16,8 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "game/app/Application.h"
 #include "host/desktop/DesktopBridge.h"
+#include "host/desktop/InProcessServer.h"
+#include "host/desktop/Options.h"
 #include "host/desktop/Profile.h"
 #include "host/desktop/SealedFileStore.h"
 
@@ -39,6 +42,8 @@ constexpr int kOutputHeight = 960;
 constexpr int kTapFrames = 4;
 constexpr int kDragFrames = 12;
 constexpr double kLongestStep = 24 * 3600;
+/// How long one stepped frame waits, in real time, for the HTTP answers still to come.
+constexpr auto kHttpPatience = std::chrono::seconds(5);
 
 /// The system's keyboard as the driver plays it: it only notes whether an edit box asked for it.
 class DriverTextInput final : public TextInput {
@@ -196,6 +201,8 @@ struct Driver::State {
     DriverTextInput textInput;
     MemoryClipboard clipboard;
     std::optional<desktop::SealedFileStore> credentials;
+    std::unique_ptr<desktop::InProcessServer> server;
+    std::string servers; ///< HOST:PORT of the configuration server
     std::unique_ptr<Application> app;
     std::optional<desktop::DesktopBridge> bridge;
     double elapsed = 0;
@@ -204,13 +211,32 @@ struct Driver::State {
     void frame() {
         if (stepped) {
             clock.advance(kFrameSeconds);
+            awaitHttp();
         } else {
             // Real servers answer in real time, so the frames keep to it.
             std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6)));
         }
         app->frame(static_cast<float>(kFrameSeconds));
+        if (server) {
+            // What the game sent in this frame is answered before the next one, however fast the frames run.
+            server->settle();
+        }
         elapsed += kFrameSeconds;
         ++frames;
+    }
+
+    /// The configuration server answers on a thread of its own, in real time. On the stepped clock the game
+    /// waits for it, as it waits for the other servers, so that an answer takes no stepped time and a journey
+    /// plays the same however busy the machine is.
+    static void awaitHttp() {
+        HttpClient* http = HttpClient::existingInstance();
+        const auto deadline = std::chrono::steady_clock::now() + kHttpPatience;
+        while (http && http->pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+            http->deliver();
+            if (http->pendingCount() > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
     }
 
     void touch(TouchPhase phase, Vec2 point) { Director::getInstance()->handleTouch(phase, 0, point); }
@@ -218,6 +244,7 @@ struct Driver::State {
     ~State() {
         bridge.reset();
         app.reset();
+        server.reset();
         setClock(nullptr);
         credentials.reset();
         profile.reset();
@@ -237,8 +264,12 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
         state.ownFolder = freshFolder();
         state.options.dataDir = state.ownFolder;
     }
+    if (!state.options.server.empty() && !desktop::isServerAddress(state.options.server)) {
+        throw std::runtime_error("not HOST:PORT with a port from 1 to 65535: " + state.options.server);
+    }
+    const std::filesystem::path folder = desktop::profileFolder(state.options.dataDir, state.options.server);
     std::string error;
-    state.profile = desktop::Profile::open(state.options.dataDir, error);
+    state.profile = desktop::Profile::open(folder, error);
     if (!state.profile) {
         throw std::runtime_error(error);
     }
@@ -253,17 +284,23 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
     state.images.emplace();
     state.glyphs.emplace(*fonts);
     state.audio.emplace(SdlAudioDevice::Output::Silent);
-    state.credentials.emplace(state.options.dataDir);
+    state.credentials.emplace(folder);
     state.stepped = state.options.server.empty();
+    state.servers = state.options.server;
     if (state.stepped) {
+        // Alone, the driver plays on the game's own servers, under the same stepped clock.
         setClock(&state.clock);
+        try {
+            state.server = std::make_unique<desktop::InProcessServer>(folder);
+        } catch (const server::StartError& failure) {
+            throw std::runtime_error(std::string("cannot start the game's servers: ") + failure.what());
+        }
+        state.servers = state.server->configurationServer();
     }
-    // Hook: without --server the local server will run here, under the same stepped clock.
     const Backend backend{state.renderer.get(), &*state.images,   &*state.glyphs,     &*state.audio,
                           &state.textInput,     &state.clipboard, &*state.credentials};
-    state.app = std::make_unique<Application>(
-        backend, Application::Config{state.options.dataDir, MIRVO_ASSETS_DIR, state.options.server});
-    state.bridge.emplace(state.clipboard, state.options.dataDir);
+    state.app = std::make_unique<Application>(backend, Application::Config{folder, MIRVO_ASSETS_DIR, state.servers});
+    state.bridge.emplace(state.clipboard, folder);
     state.bridge->reportDevice();
     random().seed(state.options.seed);
     clearMissingAssets();
@@ -389,6 +426,10 @@ Driver::Stats Driver::stats() const {
 
 double Driver::elapsedSeconds() const {
     return m_state->elapsed;
+}
+
+const std::string& Driver::configurationServer() const {
+    return m_state->servers;
 }
 
 std::string Driver::command(std::string_view line) {

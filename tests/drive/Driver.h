@@ -18,9 +18,10 @@ namespace mirvo::drive {
 class Driver {
 public:
     struct Options {
-        /// The profile; empty for a fresh one that is removed with the driver.
+        /// The player's data, as the game's --data-dir; empty for fresh data that is removed with the driver.
         std::filesystem::path dataDir;
-        /// HOST:PORT of real servers, played in real time; empty for the local server under the stepped clock.
+        /// HOST:PORT of a running mirvo-server, played in real time; empty for the game's own servers, under the
+        /// stepped clock.
         std::string server;
         std::uint32_t seed = 0;
     };
@@ -71,6 +72,8 @@ public:
     bool shot(const std::filesystem::path& file);
     Stats stats() const;
     double elapsedSeconds() const;
+    /// HOST:PORT of the configuration server that the game was given: its own, or the one of --server.
+    const std::string& configurationServer() const;
 
     /// Runs one command line of `mirvo-drive` and gives its answer, one line of JSON.
     std::string command(std::string_view line);

@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/EditBox.h"
+#include "engine/Http.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/MissingAssets.h"
@@ -11,6 +12,7 @@
 #include "engine/Touch.h"
 #include "engine/sdl/SdlImageCodec.h"
 #include "game/kit/HostBridge.h"
+#include "tables/PropertyList.h"
 #include "tables/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
@@ -171,6 +173,27 @@ TEST_F(DriverTest, ShakesThePhoneThroughTheHostsBridgeOnceTheGameListens) {
     CallToJava::genInstance()->CalltoJava(HOST_START_SHAKE, 0, "", "");
     driver().shake();
     EXPECT_EQ(shakes, 1);
+}
+
+TEST(DriverServers, AloneTheGamePlaysOnItsOwnServersWhichAnswerWithinTheFrame) {
+    const test::TemporaryDirectory data;
+    Driver driver(Driver::Options{data.path(), {}, 0});
+    const std::string servers = driver.configurationServer();
+    ASSERT_THAT(servers, StartsWith("127.0.0.1:"));
+    EXPECT_NE(servers, "127.0.0.1:9011") << "a free port, so that two profiles never clash";
+
+    std::optional<HttpResponse> answer;
+    const HttpRequest request = HttpClient::getInstance()->get("http://" + servers + "/check/download/LoginInfo.plist",
+                                                               "TEST", [&](const HttpResponse& got) { answer = got; });
+    driver.step(1 / 60.0);
+    ASSERT_TRUE(answer) << "the stepped frame waits for the configuration server";
+    ASSERT_TRUE(answer->succeeded) << answer->error;
+    const auto list = parsePropertyList(answer->body);
+    ASSERT_TRUE(list);
+    EXPECT_EQ((*list)["1"]["ip"].asString(), "127.0.0.1");
+    EXPECT_GT((*list)["1"]["port"].asInt(), 0);
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "local-server" / "mirvo-server.sqlite"))
+        << "the accounts of the game's own servers stay in the profile";
 }
 
 TEST(DriveProgram, ReadsCommandsAndAnswersEachOnOneLine) {

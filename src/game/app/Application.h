@@ -20,7 +20,7 @@ public:
         std::filesystem::path dataDir;
         /// The baked pictures, sounds and tables.
         std::filesystem::path assetsDir;
-        /// HOST:PORT of the game's servers; empty for the local server run by the host.
+        /// HOST:PORT of the configuration server, which tells where every other server is.
         std::string server;
     };
 

@@ -8,6 +8,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "game/app/Application.h"
 #include "host/desktop/DesktopBridge.h"
+#include "host/desktop/InProcessServer.h"
 #include "host/desktop/KeyStore.h"
 #include "host/desktop/Options.h"
 #include "host/desktop/Profile.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 namespace mirvo::desktop {
 namespace {
@@ -230,7 +232,7 @@ private:
     int m_height = 0;
 };
 
-void runFrames(SDL_Window* window, Application& app, DesktopBridge& bridge) {
+void runFrames(SDL_Window* window, Application& app, DesktopBridge& bridge, InProcessServer* server) {
     EventPump pump(window, app, bridge);
     double last = now();
     double next = last;
@@ -247,6 +249,10 @@ void runFrames(SDL_Window* window, Application& app, DesktopBridge& bridge) {
         }
         while (SDL_PollEvent(&event)) {
             pump.handle(event);
+        }
+        // The game's own servers go on while the game is minimised, as servers elsewhere would.
+        if (server) {
+            server->poll();
         }
         const double start = now();
         if (pump.inBackground()) {
@@ -274,12 +280,13 @@ int runDesktop(int argc, const char* const* argv) {
     }
     const Options& options = *parsed.options;
 
+    const std::filesystem::path folder = profileFolder(options.dataDir, options.server);
     std::string error;
-    auto profile = Profile::open(options.dataDir, error);
+    auto profile = Profile::open(folder, error);
     if (!profile) {
         return fail(error);
     }
-    log::toFile(options.dataDir / "mirvo.log");
+    log::toFile(folder / "mirvo.log");
 
     auto fonts = FontSet::find();
     if (!fonts) {
@@ -302,7 +309,7 @@ int runDesktop(int argc, const char* const* argv) {
     }
 
     bool keyStoreLost = false;
-    KeyStore keys = openKeyStore(options.dataDir, SecretServiceStore::reachable, [&](const std::string& why) {
+    KeyStore keys = openKeyStore(folder, SecretServiceStore::reachable, [&](const std::string& why) {
         if (!keyStoreLost) {
             keyStoreLost = true;
             log::error("The desktop's key store stopped answering ({}); the game ends so as not to lose the account",
@@ -315,6 +322,18 @@ int runDesktop(int argc, const char* const* argv) {
     if (!keys.store) {
         SDL_Quit();
         return fail(keys.error);
+    }
+
+    std::unique_ptr<InProcessServer> server;
+    std::string servers = options.server;
+    if (servers.empty()) {
+        try {
+            server = std::make_unique<InProcessServer>(folder);
+        } catch (const server::StartError& failure) {
+            SDL_Quit();
+            return fail(std::string("cannot start the game's servers: ") + failure.what());
+        }
+        servers = server->configurationServer();
     }
 
     const SDL_Point size = fittingWindowSize(nullptr, kWindowHeight);
@@ -346,11 +365,11 @@ int runDesktop(int argc, const char* const* argv) {
         SdlClipboard clipboard;
         const Backend backend{renderer.get(), &images, &glyphs, &audio, &textInput, &clipboard, keys.store.get()};
         {
-            Application app(backend, {options.dataDir, MIRVO_ASSETS_DIR, {}});
-            DesktopBridge bridge(clipboard, options.dataDir);
+            Application app(backend, {folder, MIRVO_ASSETS_DIR, servers});
+            DesktopBridge bridge(clipboard, folder);
             bridge.reportDevice();
             app.start();
-            runFrames(window, app, bridge);
+            runFrames(window, app, bridge, server.get());
         }
         if (keyStoreLost) {
             exitCode = fail("the desktop's key store stopped answering; start it and play again");

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "server/Clock.h"
+#include "server/LocalServer.h"
+
+#include <filesystem>
+#include <string>
+
+namespace mirvo::desktop {
+
+/// The game's servers inside the game's own process, so that a player needs no set-up: they listen on free
+/// ports of the loopback address only, keep their accounts inside the profile, and run on the thread of the
+/// frames, on the game's clock, so that a stepped clock steps them too.
+class InProcessServer {
+public:
+    /// Throws server::StartError, with one line.
+    explicit InProcessServer(const std::filesystem::path& profile);
+    InProcessServer(const InProcessServer&) = delete;
+    InProcessServer& operator=(const InProcessServer&) = delete;
+
+    /// HOST:PORT of the configuration server, where the game learns of every other server.
+    std::string configurationServer() const;
+
+    /// Handles what has arrived, without waiting: once a frame.
+    void poll() { m_server.poll(); }
+    /// Answers everything sent so far before returning, passwords hashed and all, so that answering takes no
+    /// time on a stepped clock.
+    void settle() { m_server.settle(); }
+
+    /// The folder inside a profile where the accounts of its own server are kept.
+    static std::filesystem::path dataFolder(const std::filesystem::path& profile);
+
+private:
+    /// The server's time is the game's.
+    class GameClock final : public server::Clock {
+    public:
+        std::int64_t wallMilliseconds() const override;
+    };
+
+    static server::ServerOptions options(const std::filesystem::path& profile, const server::Clock& clock);
+
+    GameClock m_clock;
+    server::LocalServer m_server;
+};
+
+} // namespace mirvo::desktop
