@@ -4,8 +4,11 @@
 #include "engine/Scene.h"
 #include "game/kit/BlockLayer.h"
 #include "game/kit/VisibleRect.h"
+#include "game/model/DataManagement.h"
 #include "game/net/NetManager.h"
 #include "game/screens/guide/NewbieGuide.h"
+#include "game/screens/play/GameScene.h"
+#include "game/screens/play/GameTimer.h"
 #include "game/screens/popups/GameCapacity.h"
 #include "game/session/NetWorkManager.h"
 
@@ -69,6 +72,24 @@ void AppRoutes::reloginSilently() {
     session.closeSocket1();
     session.setLoginType(NetWorkManager::kSilentRelogin);
     session.connectServer(0);
+}
+
+void AppRoutes::guidedDuelReady() {
+    if (GameScene* game = DataManagement::getInstance()->GetGameScene()) {
+        game->ReadyGoOver();
+    }
+}
+
+void AppRoutes::guidedDuelNextQuestion() {
+    if (GameScene* game = DataManagement::getInstance()->GetGameScene()) {
+        game->PVPModeNextTopic();
+    }
+}
+
+void AppRoutes::guidedDuelResumeTimer() {
+    if (GameTimer* timer = DataManagement::getInstance()->getGameTimeNode()) {
+        timer->GamePase(false);
+    }
 }
 
 void AppPresenter::showTip(const std::string& text) {

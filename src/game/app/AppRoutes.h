@@ -15,6 +15,9 @@ public:
     void closeConnection(ConnectionKind connection) override;
     void forceLogin() override;
     void reloginSilently() override;
+    void guidedDuelReady() override;
+    void guidedDuelNextQuestion() override;
+    void guidedDuelResumeTimer() override;
 };
 
 /// What the model and the connections show of their own accord, over the running scene of the moment.

@@ -32,6 +32,19 @@ void Routes::tellStory(int) {
     noRoute("the story dialogue");
 }
 
+Handle<Node> Routes::competitionChoiceFrame(const std::string&, Size) {
+    noRoute("the competition's question whether to go on");
+    return nullptr;
+}
+
+void Routes::openLevelPage(int) {
+    noRoute("the level pages");
+}
+
+void Routes::openLevelResult(const LevelResult&) {
+    noRoute("the level result screen");
+}
+
 void Routes::openLoginScene() {
     noRoute("the login scene");
 }

@@ -9,6 +9,17 @@
 
 namespace mirvo {
 
+/// What the end of a growth-road level shows on its result screen. The amounts are display only: the server
+/// credits what it credits.
+struct LevelResult {
+    int stars = 0; ///< 0 (not passed) to 4
+    int gameScore = 0;
+    int roleBonus = 0;
+    int finalScore = 0;
+    int gold = 0;
+    int stamina = 0;
+};
+
 /// The screens and popups that one part of the game opens in another that is built later: the kit's widgets and
 /// the popups reach them through here, and the application connects the implementation. Each method builds what
 /// it names and hands it back unplaced, unless it says otherwise; the caller positions and adds it.
@@ -37,6 +48,16 @@ public:
     /// the given size. Its answer clears `DataManagement::_isCapacityOn` and `DataManagement::IsGetPkmail`.
     virtual Handle<Node> rematchInvitationFrame(const std::string& challenger, const std::string& text,
                                                 const std::string& topic, Size size);
+
+    /// The question whether to go on with a competition game now that enough other players have finished, with
+    /// its text, in a frame of the given size; either answer only closes it.
+    virtual Handle<Node> competitionChoiceFrame(const std::string& text, Size size);
+
+    // The growth road.
+    /// Replaces the running scene with the level pages of a school.
+    virtual void openLevelPage(int school);
+    /// Replaces the running scene with the result screen of the level just played.
+    virtual void openLevelResult(const LevelResult& result);
 
     // The login road.
     /// Replaces the running scene with the login scene, which starts the login from the beginning.

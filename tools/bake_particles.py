@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Bakes the particle emitters of assets/particles/ into the property lists that the game's particle systems read.
+
+    python3 tools/bake_particles.py SOURCE_ASSETS_DIR OUT_ASSETS_DIR
+
+A source is assets/particles/PATH.txt and becomes PATH.plist under the output: one setting a line, its name and
+then its value, separated by blanks; lines that begin with "#" and empty lines are comments. A value is a number,
+"true" or "false", four numbers for a colour (red, green, blue, alpha, each from 0 to 1), or a word. A line that
+breaks a rule stops the bake with its file and line. A file whose bytes would not change is not written again.
+"""
+
+import os
+import plistlib
+import sys
+import tempfile
+from pathlib import Path
+
+NUMBERS = {
+    "maxParticles", "duration", "emissionRate", "life", "lifeVariance", "angle", "angleVariance", "speed",
+    "speedVariance", "gravityX", "gravityY", "radialAcceleration", "radialAccelerationVariance",
+    "tangentialAcceleration", "tangentialAccelerationVariance", "positionVarianceX", "positionVarianceY",
+    "startSize", "startSizeVariance", "endSize", "endSizeVariance", "startSpin", "startSpinVariance", "endSpin",
+    "endSpinVariance",
+}
+COLOURS = {"startColor", "endColor", "startColorVariance", "endColorVariance"}
+FLAGS = {"additive"}
+WORDS = {"texture", "positionType"}
+POSITION_TYPES = {"free", "relative"}
+
+
+class BakeError(Exception):
+    def __init__(self, path, line, message):
+        super().__init__(f"{path}:{line}: {message}")
+
+
+def number(path, line, text):
+    try:
+        return float(text) if any(c in text for c in ".eE") else int(text)
+    except ValueError:
+        raise BakeError(path, line, f"{text!r} is not a number") from None
+
+
+def read_emitter(path):
+    settings = {}
+    for line, raw in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
+        if not raw.strip() or raw.startswith("#"):
+            continue
+        name, *values = raw.split()
+        if name in settings:
+            raise BakeError(path, line, f"{name} is set twice")
+        if name in NUMBERS:
+            if len(values) != 1:
+                raise BakeError(path, line, f"{name} takes one number")
+            settings[name] = number(path, line, values[0])
+        elif name in COLOURS:
+            if len(values) != 4:
+                raise BakeError(path, line, f"{name} takes four numbers: red, green, blue, alpha")
+            parts = [float(number(path, line, value)) for value in values]
+            if not all(0 <= part <= 1 for part in parts):
+                raise BakeError(path, line, f"{name}'s numbers lie from 0 to 1")
+            settings[name] = dict(zip("rgba", parts))
+        elif name in FLAGS:
+            if values not in (["true"], ["false"]):
+                raise BakeError(path, line, f"{name} is true or false")
+            settings[name] = values == ["true"]
+        elif name in WORDS:
+            if len(values) != 1:
+                raise BakeError(path, line, f"{name} takes one word")
+            if name == "positionType" and values[0] not in POSITION_TYPES:
+                raise BakeError(path, line, "positionType is free or relative")
+            settings[name] = values[0]
+        else:
+            raise BakeError(path, line, f"no emitter has a setting {name!r}")
+    return settings
+
+
+def write_if_changed(path, data):
+    """Writes through a temporary file and a rename, and only when the bytes differ. True when written."""
+    try:
+        if path.read_bytes() == data:
+            return False
+    except OSError:
+        pass
+    path.parent.mkdir(parents=True, exist_ok=True)
+    handle, temporary = tempfile.mkstemp(dir=path.parent, prefix="." + path.name + ".")
+    try:
+        with os.fdopen(handle, "wb") as file:
+            file.write(data)
+        os.chmod(temporary, 0o644)
+        os.replace(temporary, path)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+    return True
+
+
+def bake(source_dir, out_dir):
+    sources = source_dir / "particles"
+    written = []
+    for path in sorted(sources.rglob("*.txt")):
+        name = path.relative_to(sources).with_suffix(".plist")
+        data = plistlib.dumps(read_emitter(path), fmt=plistlib.FMT_XML, sort_keys=True)
+        if write_if_changed(out_dir / name, data):
+            written.append(name.as_posix())
+    return written
+
+
+def main(arguments):
+    if len(arguments) != 2:
+        print("usage: bake_particles.py SOURCE_ASSETS_DIR OUT_ASSETS_DIR", file=sys.stderr)
+        return 2
+    try:
+        written = bake(Path(arguments[0]), Path(arguments[1]))
+    except (BakeError, OSError, UnicodeDecodeError) as error:
+        print(f"error: {error}", file=sys.stderr)
+        return 1
+    for name in written:
+        print(f"baked {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
