@@ -7,6 +7,8 @@ A source is assets/particles/PATH.txt and becomes PATH.plist under the output: o
 then its value, separated by blanks; lines that begin with "#" and empty lines are comments. A value is a number,
 "true" or "false", four numbers for a colour (red, green, blue, alpha, each from 0 to 1), or a word. A line that
 breaks a rule stops the bake with its file and line. A file whose bytes would not change is not written again.
+The "texture" lies beside the property list and must be a picture that an art catalogue makes: a missing one
+would draw every particle as the placeholder's chequered square.
 """
 
 import os
@@ -14,6 +16,10 @@ import plistlib
 import sys
 import tempfile
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from artlib import catalogue  # noqa: E402
 
 NUMBERS = {
     "maxParticles", "duration", "emissionRate", "life", "lifeVariance", "angle", "angleVariance", "speed",
@@ -40,7 +46,9 @@ def number(path, line, text):
         raise BakeError(path, line, f"{text!r} is not a number") from None
 
 
-def read_emitter(path):
+def read_emitter(path, pictures=None, plist_name=""):
+    """The settings of one emitter. With `pictures`, the paths of the baked pictures, its texture must be one of
+    them; `plist_name` is the path of its property list."""
     settings = {}
     for line, raw in enumerate(path.read_text(encoding="utf-8").split("\n"), 1):
         if not raw.strip() or raw.startswith("#"):
@@ -68,6 +76,10 @@ def read_emitter(path):
                 raise BakeError(path, line, f"{name} takes one word")
             if name == "positionType" and values[0] not in POSITION_TYPES:
                 raise BakeError(path, line, "positionType is free or relative")
+            if name == "texture" and pictures is not None:
+                picture = (Path(plist_name).parent / values[0]).as_posix()
+                if picture not in pictures:
+                    raise BakeError(path, line, f"no art catalogue makes the texture {picture}")
             settings[name] = values[0]
         else:
             raise BakeError(path, line, f"no emitter has a setting {name!r}")
@@ -96,10 +108,12 @@ def write_if_changed(path, data):
 
 def bake(source_dir, out_dir):
     sources = source_dir / "particles"
+    emitters = sorted(sources.rglob("*.txt"))
+    pictures = {row.path for row in catalogue.load(source_dir / "art") if not row.atlas} if emitters else set()
     written = []
-    for path in sorted(sources.rglob("*.txt")):
+    for path in emitters:
         name = path.relative_to(sources).with_suffix(".plist")
-        data = plistlib.dumps(read_emitter(path), fmt=plistlib.FMT_XML, sort_keys=True)
+        data = plistlib.dumps(read_emitter(path, pictures, name.as_posix()), fmt=plistlib.FMT_XML, sort_keys=True)
         if write_if_changed(out_dir / name, data):
             written.append(name.as_posix())
     return written
@@ -111,7 +125,7 @@ def main(arguments):
         return 2
     try:
         written = bake(Path(arguments[0]), Path(arguments[1]))
-    except (BakeError, OSError, UnicodeDecodeError) as error:
+    except (BakeError, catalogue.CatalogueError, OSError, UnicodeDecodeError) as error:
         print(f"error: {error}", file=sys.stderr)
         return 1
     for name in written:

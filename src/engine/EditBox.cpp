@@ -1,6 +1,7 @@
 #include "engine/EditBox.h"
 
 #include "engine/Actions.h"
+#include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Platform.h"
@@ -12,7 +13,9 @@
 namespace mirvo {
 namespace {
 
-constexpr float kMargin = 12;
+/// The frame's rim, which text never covers, above and below.
+constexpr float kRim = 4;
+constexpr float kCursorWidth = 2;
 /// Ahead of every other listener: ending the edit must come before the tap that ends it reaches anything else.
 constexpr int kOutsideTapPriority = std::numeric_limits<int>::min() + 1;
 constexpr const char* kMask = "\u25CF";
@@ -55,6 +58,12 @@ bool allowed(EditBox::InputMode mode, char32_t c) {
 
 } // namespace
 
+float EditBox::padding(Size size) {
+    // A quarter of the height clears the rounded corners of the game's frames; very flat or very tall boxes
+    // keep a usual margin.
+    return std::clamp(size.height * 0.25f, 16.0f, 32.0f);
+}
+
 EditBox::EditBox(Size size, Handle<NineSliceSprite> background) : m_background(std::move(background)) {
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(size);
@@ -63,16 +72,19 @@ EditBox::EditBox(Size size, Handle<NineSliceSprite> background) : m_background(s
         m_background->setContentSize(size);
         addChild(m_background, -1);
     }
+    // What is typed shows only inside the padding: a long text scrolls under it rather than over the frame.
+    m_textArea = ClippingNode::create();
+    addChild(m_textArea, 1);
     m_label = Label::create("", m_fontSize);
     m_label->setAnchorPoint({0, 0.5f});
-    addChild(m_label, 1);
+    m_textArea->addChild(m_label);
     m_compositionLabel = Label::create("", m_fontSize);
     m_compositionLabel->setAnchorPoint({0, 0.5f});
-    addChild(m_compositionLabel, 1);
+    m_textArea->addChild(m_compositionLabel);
     m_underline = ColorLayer::create({255, 255, 255, 255}, {0, 2});
-    addChild(m_underline, 1);
-    m_cursor = ColorLayer::create({255, 255, 255, 255}, {2, 0});
-    addChild(m_cursor, 2);
+    m_textArea->addChild(m_underline);
+    m_cursor = ColorLayer::create({255, 255, 255, 255}, {kCursorWidth, 0});
+    m_textArea->addChild(m_cursor, 1);
 
     m_listener = TouchListener::create();
     m_listener->onBegan = [this](const Touch& touch) { return isShown() && containsScenePoint(touch.location); };
@@ -288,21 +300,23 @@ std::string EditBox::shownText() const {
 
 void EditBox::refresh() {
     const Size size = contentSize();
+    const float inset = padding(size);
+    m_textArea->setContentSize(size);
+    m_textArea->setClipRect(
+        Rect{{inset, kRim}, {std::max(0.0f, size.width - 2 * inset), std::max(0.0f, size.height - 2 * kRim)}});
     const bool showingPlaceholder = m_text.empty() && m_composition.empty();
     m_label->setText(showingPlaceholder ? m_placeholder : (m_text.empty() ? std::string() : shownText()));
     m_label->setFontSize(showingPlaceholder ? std::max(1.0f, m_placeholderSize) : m_fontSize);
     m_label->setColor(showingPlaceholder ? m_placeholderColour : m_fontColour);
-    m_label->setPosition({kMargin, size.height / 2});
-    // Too long to fit: the end of the text stays in sight.
-    const float room = std::max(0.0f, size.width - 2 * kMargin);
-    const float shownWidth = m_label->contentSize().width + m_compositionLabel->contentSize().width;
-    const float shift = std::max(0.0f, shownWidth - room);
-    m_label->setPosition({kMargin - shift, size.height / 2});
-
     m_compositionLabel->setText(m_composition);
     m_compositionLabel->setFontSize(m_fontSize);
     m_compositionLabel->setColor(m_fontColour);
-    const float afterText = kMargin - shift + (showingPlaceholder ? 0 : m_label->contentSize().width);
+    // Too long to fit: the end of the text, and the cursor after it, stay in sight.
+    const float room = std::max(0.0f, size.width - 2 * inset - kCursorWidth);
+    const float shownWidth = m_label->contentSize().width + m_compositionLabel->contentSize().width;
+    const float shift = std::max(0.0f, shownWidth - room);
+    m_label->setPosition({inset - shift, size.height / 2});
+    const float afterText = inset - shift + (showingPlaceholder ? 0 : m_label->contentSize().width);
     m_compositionLabel->setPosition({afterText, size.height / 2});
     const Size composed = m_compositionLabel->contentSize();
     m_underline->setVisible(!m_composition.empty());

@@ -9,6 +9,7 @@
 
 namespace mirvo {
 
+class ClippingNode;
 class EditBox;
 class TouchListener;
 
@@ -71,12 +72,16 @@ public:
 
     void onExit() override;
 
+    /// The room between the frame and the text on the left and on the right, for a box of this size.
+    static float padding(Size size);
+
 private:
     std::string accepted(const std::string& typed) const;
     void refresh();
     void stopTextInput();
 
     Handle<NineSliceSprite> m_background;
+    Handle<ClippingNode> m_textArea;
     Handle<Label> m_label;
     Handle<Label> m_compositionLabel;
     Handle<Node> m_underline;

@@ -214,6 +214,50 @@ TEST_F(WidgetTest, EditBoxCountsCharactersMasksPasswordsFiltersNumbersAndShowsTh
     EXPECT_EQ(box->text(), "123");
 }
 
+TEST_F(WidgetTest, EditBoxKeepsItsTextOffTheFrameHoweverLongItGrows) {
+    platform.renderer.output = {1080, 1920}; // one pixel per point
+    platform.addPicture("box.png", 30, 30);
+    auto box = EditBox::create({400, 80}, "box.png");
+    box->setFontSize(40);
+    box->setPosition({540, 1000});
+    scene->addChild(box);
+    box->beginEditing();
+    const Rect frame = director().designToOutput(box->sceneBoundingBox());
+    const float padding = EditBox::padding(box->contentSize());
+    EXPECT_GE(padding, 16);
+    const float left = frame.origin.x + padding;
+    const float right = frame.origin.x + frame.size.width - padding;
+
+    for (const std::string& text : {std::string("名"), std::string("很长的名字") + std::string(40, 'w')}) {
+        SCOPED_TRACE(text);
+        box->setText(text);
+        director().step(0);
+        float firstGlyph = 1e9f;
+        float lastDrawn = -1e9f;
+        int clipped = 0;
+        for (const auto& call : platform.renderer.frame) {
+            if (!call.clip || call.clip->size.width >= 1080) {
+                continue; // the frame itself, which nothing clips
+            }
+            ++clipped;
+            EXPECT_GE(call.clip->origin.x, left - 0.01f);
+            EXPECT_LE(call.clip->origin.x + call.clip->size.width, right + 0.01f);
+            EXPECT_TRUE(frame.contains(call.clip->origin));
+            for (const Vertex& vertex : call.vertices) {
+                firstGlyph = std::min(firstGlyph, vertex.position.x);
+                lastDrawn = std::max(lastDrawn, vertex.position.x);
+            }
+        }
+        EXPECT_GE(clipped, 2) << "the text and the cursor are drawn inside the padding";
+        EXPECT_LE(lastDrawn, right + 0.01f) << "the cursor after the last character stays in sight";
+        if (text == "名") {
+            EXPECT_FLOAT_EQ(firstGlyph, left) << "a short text starts at the padding";
+        } else {
+            EXPECT_LT(firstGlyph, left) << "a long text scrolls under the padding";
+        }
+    }
+}
+
 TEST_F(WidgetTest, PageSwitcherShowsOnePageAndKeepsTheOthers) {
     auto first = Layer::create();
     auto second = Layer::create();

@@ -5,6 +5,7 @@ import contextlib
 import io
 import json
 import os
+import plistlib
 import random
 import shutil
 import struct
@@ -19,6 +20,7 @@ TOOLS = Path(__file__).resolve().parents[2] / "tools"
 sys.path.insert(0, str(TOOLS))
 
 import bake_art  # noqa: E402
+import bake_particles  # noqa: E402
 import bake_sound  # noqa: E402
 from artlib import catalogue, png  # noqa: E402
 
@@ -130,6 +132,47 @@ class CatalogueTest(unittest.TestCase):
                 with self.assertRaises(catalogue.CatalogueError) as caught:
                     catalogue.load(art)
                 self.assertRegex(str(caught.exception), r"^assets/art/feature\.txt:[34]: ")
+                self.assertIn(message, str(caught.exception))
+
+
+class ParticleTest(unittest.TestCase):
+    EMITTER = "texture spark.png\nmaxParticles 40\nlife 0.5\nstartColor 1 0.5 0 1\nadditive true\n"
+
+    def bake(self, root, emitter):
+        assets = Path(root) / "assets"
+        (assets / "art" / "templates").mkdir(parents=True, exist_ok=True)
+        (assets / "art" / "templates" / "box.svg").write_text(TEMPLATE)
+        (assets / "art" / "feature.txt").write_text("Test/spark.png | 16x16 | box\n")
+        (assets / "particles" / "Test").mkdir(parents=True, exist_ok=True)
+        (assets / "particles" / "Test" / "trail.txt").write_text(emitter)
+        return bake_particles.bake(assets, Path(root) / "out")
+
+    def test_an_emitter_becomes_the_property_list_that_the_engine_reads_once(self):
+        with tempfile.TemporaryDirectory() as root:
+            self.assertEqual(self.bake(root, self.EMITTER), ["Test/trail.plist"])
+            with open(Path(root) / "out" / "Test" / "trail.plist", "rb") as file:
+                self.assertEqual(plistlib.load(file), {
+                    "texture": "spark.png", "maxParticles": 40, "life": 0.5,
+                    "startColor": {"r": 1, "g": 0.5, "b": 0, "a": 1}, "additive": True})
+            self.assertEqual(self.bake(root, self.EMITTER), [], "unchanged bytes are not written again")
+
+    def test_a_bad_line_is_reported_with_its_file_and_line(self):
+        cases = {
+            "lifetime 2": "no emitter has a setting",
+            "life": "one number",
+            "life soon": "not a number",
+            "startColor 1 1 1": "four numbers",
+            "endColor 1 1 2 1": "from 0 to 1",
+            "additive yes": "true or false",
+            "positionType fixed": "free or relative",
+            "texture other.png": "no art catalogue makes the texture Test/other.png",
+            "life 1\nlife 2": "set twice",
+        }
+        for text, message in cases.items():
+            with self.subTest(text=text), tempfile.TemporaryDirectory() as root:
+                with self.assertRaises(bake_particles.BakeError) as caught:
+                    self.bake(root, "# header\n" + text + "\n")
+                self.assertRegex(str(caught.exception), r"trail\.txt:[23]: ")
                 self.assertIn(message, str(caught.exception))
 
 

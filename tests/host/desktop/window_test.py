@@ -58,6 +58,11 @@ class Screen:
         self.xlib.XCloseDisplay(self.display)
 
 
+def shows_a_picture(pixels):
+    """Whether a window's pixels hold more than a few colours: a picture rather than an empty window."""
+    return len(set(pixels[i:i + 3] for i in range(0, len(pixels), 4 * 97))) > 10
+
+
 def xdotool(*arguments):
     return subprocess.run(["xdotool", *map(str, arguments)], check=True, capture_output=True, text=True,
                           timeout=30).stdout.split()
@@ -138,15 +143,23 @@ class Window(unittest.TestCase):
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
     def still_picture(self, window, size):
-        """Waits until two pictures a little apart are the same, and returns it."""
-        previous = self.screen.grab(window, *size)
-        for _ in range(100):
-            time.sleep(0.3)
+        """Waits until the window shows a picture that stays the same for a while, and returns it.
+
+        Until its first frame, and while the title fades in from black, the window is one colour: that is no
+        picture yet, however long it stays so. A busy machine may hold the game back for a moment mid-fade, so
+        the picture must stay the same over several looks, not two.
+        """
+        previous, same_since = None, None
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
             current = self.screen.grab(window, *size)
-            if current == previous:
+            if current != previous or not shows_a_picture(current):
+                previous, same_since = current, time.monotonic()
+            elif time.monotonic() - same_since >= 1.0:
                 return current
-            previous = current
-        self.fail("the window never came to rest")
+            time.sleep(0.2)
+        self.fail("the window never came to rest on a picture" if previous and shows_a_picture(previous)
+                  else "the window never showed a picture")
 
     def test_a_window_of_the_right_shape_that_answers_a_click(self):
         window = self.window()
@@ -160,12 +173,10 @@ class Window(unittest.TestCase):
         self.assertIn("already running", second.stderr)
 
         still = self.still_picture(window, (width, height))
-        self.assertGreater(len(set(still[i:i + 3] for i in range(0, len(still), 4 * 97))), 10,
-                           "the window shows a picture, not one colour")
         xdotool("mousemove", "--window", window, int(width * TAP_AT[0]), int(height * TAP_AT[1]))
         xdotool("click", 1)
         changed = False
-        deadline = time.monotonic() + 3
+        deadline = time.monotonic() + 10
         while not changed and time.monotonic() < deadline:
             changed = self.screen.grab(window, width, height) != still
             time.sleep(0.02)
@@ -173,7 +184,7 @@ class Window(unittest.TestCase):
 
         # Made narrower by the player, the window takes the 9:16 shape again at the new width.
         xdotool("windowsize", window, 450, height)
-        deadline = time.monotonic() + 5
+        deadline = time.monotonic() + 10
         while self.geometry(window) != (450, 800) and time.monotonic() < deadline:
             time.sleep(0.05)
         self.assertEqual(self.geometry(window), (450, 800))
