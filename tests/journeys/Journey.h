@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drive/Driver.h"
+#include "tables/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,12 +15,19 @@ namespace mirvo::test {
 /// the test, and so does any asset the game asked for and did not find.
 class Journey : public ::testing::Test {
 protected:
-    void SetUp() override { m_driver.emplace(); }
+    void SetUp() override { m_driver.emplace(drive::Driver::Options{.dataDir = m_profile.path()}); }
     void TearDown() override {
         if (m_driver) {
             EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
         }
         m_driver.reset();
+    }
+
+    /// Ends the game and starts it again on the same profile, as a player who comes back does.
+    void restart() {
+        EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
+        m_driver.reset();
+        m_driver.emplace(drive::Driver::Options{.dataDir = m_profile.path()});
     }
 
     drive::Driver& driver() { return *m_driver; }
@@ -34,6 +42,7 @@ protected:
     void type(const std::string& text) { EXPECT_TRUE(m_driver->type(text)) << "no edit box took \"" << text << "\""; }
 
 private:
+    TemporaryDirectory m_profile;
     std::optional<drive::Driver> m_driver;
 };
 

@@ -6,7 +6,10 @@
 #include "game/kit/VisibleRect.h"
 #include "game/model/DataManagement.h"
 #include "game/net/NetManager.h"
+#include "game/screens/account/LoginLayer.h"
+#include "game/screens/account/SetLayer.h"
 #include "game/screens/guide/NewbieGuide.h"
+#include "game/screens/menu/MainMenuScene.h"
 #include "game/screens/play/GameScene.h"
 #include "game/screens/play/GameTimer.h"
 #include "game/screens/popups/GameCapacity.h"
@@ -90,6 +93,18 @@ void AppRoutes::guidedDuelResumeTimer() {
     if (GameTimer* timer = DataManagement::getInstance()->getGameTimeNode()) {
         timer->GamePase(false);
     }
+}
+
+void AppRoutes::openLoginScene() {
+    Director::getInstance()->replaceScene(LoginLayer::createScene());
+}
+
+void AppRoutes::openMainMenu() {
+    Director::getInstance()->replaceScene(MainMenuScene::createScene());
+}
+
+Handle<Node> AppRoutes::settingsPage() {
+    return SetLayer::create();
 }
 
 void AppPresenter::showTip(const std::string& text) {

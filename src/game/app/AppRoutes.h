@@ -18,6 +18,9 @@ public:
     void guidedDuelReady() override;
     void guidedDuelNextQuestion() override;
     void guidedDuelResumeTimer() override;
+    void openLoginScene() override;
+    void openMainMenu() override;
+    Handle<Node> settingsPage() override;
 };
 
 /// What the model and the connections show of their own accord, over the running scene of the moment.

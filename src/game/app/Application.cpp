@@ -1,6 +1,5 @@
 #include "game/app/Application.h"
 
-#include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Credentials.h"
 #include "engine/Director.h"
@@ -10,36 +9,14 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
-#include "engine/Sprite.h"
-#include "engine/Touch.h"
+#include "game/model/DataManagement.h"
+#include "game/model/SettingsKeys.h"
 #include "game/net/NetManager.h"
+#include "game/screens/account/LoginLayer.h"
+#include "game/screens/account/LogoScene.h"
 #include "game/session/NetWorkManager.h"
 
 namespace mirvo {
-namespace {
-
-/// The title picture over the whole screen; a tap makes it bounce, so that one sees the game answer.
-Handle<Scene> firstScene() {
-    auto scene = Scene::create();
-    auto logo = Sprite::create("Background/gameLogo.png");
-    logo->setScale(2.0f);
-    logo->setPosition(Director::kDesignSize.width / 2, Director::kDesignSize.height / 2);
-    logo->setOpacity(0);
-    logo->runAction(fadeIn(2.0f));
-    scene->addChild(logo);
-
-    auto listener = TouchListener::create();
-    listener->onBegan = [](const Touch&) { return true; };
-    listener->onEnded = [weak = WeakHandle<Sprite>(logo)](const Touch&) {
-        if (auto picture = weak.lock(); picture && picture->runningActionCount() == 0) {
-            picture->runAction(sequence(scaleTo(0.15f, 2.2f), scaleTo(0.25f, 2.0f)));
-        }
-    };
-    scene->addTouchListener(listener);
-    return scene;
-}
-
-} // namespace
 
 Application::Application(const Backend& backend, Config config)
     : m_config(std::move(config)), m_outbox(std::make_unique<NetOutbox>()) {
@@ -49,9 +26,13 @@ Application::Application(const Backend& backend, Config config)
     FileUtils::getInstance()->setWritablePath(m_config.dataDir);
     FileUtils::getInstance()->setAssetsPath(m_config.assetsDir);
     Settings::getInstance()->open(m_config.dataDir / "settings.plist");
+    // The announcements open by themselves once in every run.
+    DataManagement::setXmlBool(keys::kHaveGongGao, false);
     Seam<Routes>::connect(&m_routes);
     Seam<Presenter>::connect(&m_presenter);
     if (!m_config.server.empty()) {
+        // The configuration server tells the login screen where every other server is.
+        LoginLayer::setConfigurationServer(m_config.server);
         log::info("Playing on the servers at {}", m_config.server);
     }
     Seam<Outbox>::connect(m_outbox.get());
@@ -74,7 +55,7 @@ Application::~Application() {
 void Application::start() {
     // The session hears what the connections report from the first frame on.
     Seam<ConnectionListener>::connect(NetWorkManager::getInstance());
-    Director::getInstance()->runScene(firstScene());
+    Director::getInstance()->runScene(LogoScene::createScene());
 }
 
 void Application::frame(float seconds) {

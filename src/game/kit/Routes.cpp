@@ -65,6 +65,80 @@ void Routes::reloginSilently() {
     noRoute("the silent re-login");
 }
 
+Handle<Node> Routes::newPlayerStory() {
+    noRoute("the new player's story");
+    return nullptr;
+}
+
+void Routes::startGuidedDuel() {
+    noRoute("the guided first duel");
+}
+
+Handle<Node> Routes::settingsPage() {
+    noRoute("the settings page");
+    return nullptr;
+}
+
+Handle<Node> Routes::tasksPage() {
+    noRoute("the tasks");
+    return nullptr;
+}
+
+Handle<Node> Routes::friendsPage() {
+    noRoute("the friends list");
+    return nullptr;
+}
+
+Handle<Node> Routes::mailPage() {
+    noRoute("the mail box");
+    return nullptr;
+}
+
+Handle<Node> Routes::rankingPage() {
+    noRoute("the rankings");
+    return nullptr;
+}
+
+Handle<Node> Routes::exchangePage() {
+    noRoute("the ticket exchange");
+    return nullptr;
+}
+
+Handle<Node> Routes::activitiesPage() {
+    noRoute("the activities");
+    return nullptr;
+}
+
+Handle<Node> Routes::achievementsScene() {
+    noRoute("the achievements");
+    return nullptr;
+}
+
+Handle<Node> Routes::shakeGiftScene() {
+    noRoute("the shake gift");
+    return nullptr;
+}
+
+Handle<Node> Routes::challengeInboxScene() {
+    noRoute("the challenge inbox");
+    return nullptr;
+}
+
+Handle<Node> Routes::growthRoadScene() {
+    noRoute("the growth road");
+    return nullptr;
+}
+
+Handle<Node> Routes::topicChoiceScene() {
+    noRoute("the duel topics");
+    return nullptr;
+}
+
+Handle<Node> Routes::competitionScene() {
+    noRoute("the competition");
+    return nullptr;
+}
+
 void Routes::guidedDuelReady() {
     noRoute("the start of the guided duel");
 }

@@ -74,6 +74,27 @@ public:
     /// the login server. `DataManagement::_isLoginAgain` keeps the player on the current screen.
     virtual void reloginSilently();
 
+    /// The new player's picture story, which ends by starting the guided first duel; null while there is none.
+    virtual Handle<Node> newPlayerStory();
+    /// Sets up the new player's guided first duel against the tutorial robot and opens its matching screen.
+    virtual void startGuidedDuel();
+
+    // The screens of the main menu's buttons. A page goes over the menu; the screen of a scene replaces the menu.
+    // Each is null while its feature is still to come.
+    virtual Handle<Node> settingsPage();
+    virtual Handle<Node> tasksPage();
+    virtual Handle<Node> friendsPage();
+    virtual Handle<Node> mailPage();
+    virtual Handle<Node> rankingPage();
+    virtual Handle<Node> exchangePage();
+    virtual Handle<Node> activitiesPage();
+    virtual Handle<Node> achievementsScene();
+    virtual Handle<Node> shakeGiftScene();
+    virtual Handle<Node> challengeInboxScene();
+    virtual Handle<Node> growthRoadScene();
+    virtual Handle<Node> topicChoiceScene();
+    virtual Handle<Node> competitionScene();
+
     // The guided first duel, which the tutorial's stories hand back to the answer scene when they end. Each does
     // nothing while no answer scene, or no question timer, is registered in the data store.
     /// The introduction was told: the answer scene starts the game, and its timer 0.1 s later.

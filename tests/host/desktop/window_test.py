@@ -15,8 +15,10 @@ import unittest
 
 GAME = None
 
-# What the first screen does when tapped: the title picture bounces for about half a second.
-TAP_AT = (0.5, 0.5)  # as parts of the window's width and height
+# The login screen's lower button, the quick start, as parts of the window's width and height from its top-left
+# corner: where it is clicked, and the part of it that is watched, away from the floating figures above.
+BUTTON_CENTRE = (0.5, 1 - 200 / 1920)
+BUTTON_AREA = (0.40, 0.875, 0.60, 0.915)  # left, top, right, bottom
 
 
 class XImage(ctypes.Structure):
@@ -142,24 +144,36 @@ class Window(unittest.TestCase):
         values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window))
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
-    def still_picture(self, window, size):
-        """Waits until the window shows a picture that stays the same for a while, and returns it.
+    def area(self, window, size):
+        """The pixels of the watched part of the button, row by row, four bytes a pixel."""
+        width, height = size
+        pixels = self.screen.grab(window, width, height)
+        left, top, right, bottom = (int(round(part * whole)) for part, whole in zip(BUTTON_AREA, (width, height) * 2))
+        return b"".join(pixels[(row * width + left) * 4:(row * width + right) * 4] for row in range(top, bottom))
 
-        Until its first frame, and while the title fades in from black, the window is one colour: that is no
-        picture yet, however long it stays so. A busy machine may hold the game back for a moment mid-fade, so
-        the picture must stay the same over several looks, not two.
+    @staticmethod
+    def mostly_orange(area):
+        """Whether most of the pixels are the orange of an action button (stored blue, green, red)."""
+        pixels = [area[i:i + 3] for i in range(0, len(area), 4)]
+        orange = sum(1 for blue, green, red in pixels if red > 180 and 70 < green < 200 and blue < 110)
+        return orange > len(pixels) / 2
+
+    def button_at_rest(self, window, size):
+        """Waits until the login screen's button stands still, and returns its picture.
+
+        The figures of the login screen float for ever, so only the button is watched. A busy machine may hold the
+        game back for a moment, so the button must stay the same over several looks, not two.
         """
         previous, same_since = None, None
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
-            current = self.screen.grab(window, *size)
-            if current != previous or not shows_a_picture(current):
+            current = self.area(window, size)
+            if current != previous or not self.mostly_orange(current):
                 previous, same_since = current, time.monotonic()
             elif time.monotonic() - same_since >= 1.0:
                 return current
             time.sleep(0.2)
-        self.fail("the window never came to rest on a picture" if previous and shows_a_picture(previous)
-                  else "the window never showed a picture")
+        self.fail("the login screen's button never came to rest")
 
     def test_a_window_of_the_right_shape_that_answers_a_click(self):
         window = self.window()
@@ -172,13 +186,16 @@ class Window(unittest.TestCase):
         self.assertNotEqual(second.returncode, 0)
         self.assertIn("already running", second.stderr)
 
-        still = self.still_picture(window, (width, height))
-        xdotool("mousemove", "--window", window, int(width * TAP_AT[0]), int(height * TAP_AT[1]))
+        # The quick start answers: pressed, and then the game's own servers take the new player to the name form.
+        still = self.button_at_rest(window, (width, height))
+        self.assertTrue(shows_a_picture(self.screen.grab(window, width, height)),
+                        "the window shows a picture, not one colour")
+        xdotool("mousemove", "--window", window, int(width * BUTTON_CENTRE[0]), int(height * BUTTON_CENTRE[1]))
         xdotool("click", 1)
         changed = False
         deadline = time.monotonic() + 10
         while not changed and time.monotonic() < deadline:
-            changed = self.screen.grab(window, width, height) != still
+            changed = self.area(window, (width, height)) != still
             time.sleep(0.02)
         self.assertTrue(changed, "nothing answered the click")
 
