@@ -19,6 +19,9 @@ void installFeatures(Server& server) {
     installGiftCodes(server);
     installCompetition(server);
     installTasks(server);
+    installShop(server);
+    installGift(server);
+    installActivities(server);
 }
 
 } // namespace mirvo::server

@@ -25,6 +25,9 @@ void installFeedback(Server& server);
 void installGiftCodes(Server& server);
 void installCompetition(Server& server);
 void installTasks(Server& server);
+void installShop(Server& server);
+void installGift(Server& server);
+void installActivities(Server& server);
 
 /// Every feature, in order.
 void installFeatures(Server& server);

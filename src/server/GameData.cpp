@@ -62,6 +62,7 @@ GameData GameData::load(const std::vector<std::filesystem::path>& directories) {
     } else {
         spdlog::warn("{} not found: signing in gives no reward", kSignInRewardsFile);
     }
+    data.economy = EconomyData::load(directories);
     return data;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/EconomyData.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +24,8 @@ struct GameData {
     /// Days 1 to 28 of the sign-in cycle, at 0 to 27.
     std::array<SignInReward, 28> signInRewards{};
     bool hasSignInRewards = false;
+    /// The shop's offers, the tasks and the goods of the exchange.
+    EconomyData economy;
 
     /// Reads the files from the first directory that holds each.
     static GameData load(const std::vector<std::filesystem::path>& directories);

@@ -34,6 +34,8 @@ struct LocalServer::Impl {
     asio::executor_work_guard<asio::io_context::executor_type> keepRunning{loop.get_executor()};
     SystemClock systemClock;
     const Clock* clock;
+    SystemChance systemChance;
+    Chance* chance;
     std::unique_ptr<Database> database;
     GameData data;
     Settings settings;
@@ -48,7 +50,8 @@ struct LocalServer::Impl {
 };
 
 LocalServer::Impl::Impl(ServerOptions given)
-    : options(std::move(given)), clock(options.clock ? options.clock : &systemClock) {
+    : options(std::move(given)), clock(options.clock ? options.clock : &systemClock),
+      chance(options.chance ? options.chance : &systemChance) {
     if (sodium_init() < 0) {
         throw StartError("cannot start: libsodium does not work on this machine");
     }
@@ -73,7 +76,7 @@ LocalServer::Impl::Impl(ServerOptions given)
     data = GameData::load(options.assetDirectories.empty() ? resourceDirectories() : options.assetDirectories);
     settings.visitorPassword = options.visitorPassword;
     hasher = std::make_unique<PasswordHasher>(loop);
-    server = std::make_unique<Server>(loop, *database, *clock, timers, *hasher, data, settings);
+    server = std::make_unique<Server>(loop, *database, *clock, timers, *hasher, data, settings, *chance);
     try {
         database->transaction([&] { installFeatures(*server); });
     } catch (const DatabaseError& error) {

@@ -10,6 +10,7 @@
 
 namespace mirvo::server {
 
+class Chance;
 class Clock;
 
 /// Why the server could not start, in one line for the player or operator.
@@ -30,6 +31,8 @@ struct ServerOptions {
     std::vector<std::filesystem::path> assetDirectories;
     /// The clock to follow, which must outlive the server; null for the system's.
     const Clock* clock = nullptr;
+    /// The chances to draw, which must outlive the server; null for the system's.
+    Chance* chance = nullptr;
     /// The password of visitor accounts, which their clients send at every login.
     std::string visitorPassword = "908172";
     /// Bytes that may wait for a client to read them before the server gives up on the client.

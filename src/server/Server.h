@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/Chance.h"
 #include "server/Clock.h"
 #include "server/Connection.h"
 #include "server/Database.h"
@@ -51,9 +52,9 @@ struct Entering {
 /// The services that every feature's handlers use, and the places where features plug in.
 struct Server {
     Server(asio::io_context& loop_, Database& database_, const Clock& clock_, Timers& timers_, PasswordHasher& hasher_,
-           const GameData& data_, const Settings& settings_)
+           const GameData& data_, const Settings& settings_, Chance& chance_)
         : loop(loop_), database(database_), clock(clock_), timers(timers_), hasher(hasher_), data(data_),
-          settings(settings_) {}
+          settings(settings_), chance(chance_) {}
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
@@ -64,6 +65,7 @@ struct Server {
     PasswordHasher& hasher;
     const GameData& data;
     const Settings& settings;
+    Chance& chance;
     Sessions sessions;
     Presence presence;
 

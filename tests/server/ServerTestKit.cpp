@@ -134,6 +134,7 @@ void ServerTest::startServer(std::size_t maxQueuedBytes) {
     options.dataDir = m_data.path();
     options.assetDirectories = {m_assets.path()};
     options.clock = &m_clock;
+    options.chance = &m_chance;
     options.maxQueuedBytes = maxQueuedBytes;
     m_server = std::make_unique<server::LocalServer>(options);
 }

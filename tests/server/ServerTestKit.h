@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/Chance.h"
 #include "server/Clock.h"
 #include "server/LocalServer.h"
 #include "tables/TemporaryDirectory.h"
@@ -26,6 +27,24 @@ public:
 
 private:
     std::int64_t m_milliseconds = 1'700'049'600'000;
+};
+
+/// Chances that come out as the test says: each draw takes the next number given, within its bound, and 0 once
+/// they run out.
+class ScriptedChance final : public server::Chance {
+public:
+    void script(std::initializer_list<std::uint32_t> draws) { m_draws.insert(m_draws.end(), draws); }
+    std::uint32_t below(std::uint32_t bound) override {
+        if (m_draws.empty()) {
+            return 0;
+        }
+        const std::uint32_t draw = m_draws.front();
+        m_draws.pop_front();
+        return draw % bound;
+    }
+
+private:
+    std::deque<std::uint32_t> m_draws;
 };
 
 struct ReceivedFrame {
@@ -116,6 +135,7 @@ protected:
     TemporaryDirectory m_data;
     TemporaryDirectory m_assets;
     SteppedServerClock m_clock;
+    ScriptedChance m_chance;
     std::unique_ptr<server::LocalServer> m_server;
     msg::EnterPlatResp snapshot;
 };
