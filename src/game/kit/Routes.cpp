@@ -161,6 +161,25 @@ Handle<Node> Routes::rematchInvitationFrame(const std::string&, const std::strin
     return nullptr;
 }
 
+Handle<Node> Routes::noStaminaFrame(const std::string&) {
+    noRoute("the no-stamina box");
+    return nullptr;
+}
+
+void Routes::openAnswerScene() {
+    noRoute("the answer scene");
+}
+
+Handle<Node> Routes::portraitScreen(int, std::int64_t, bool) {
+    noRoute("the growth-stage portrait");
+    return nullptr;
+}
+
+Handle<Node> Routes::achievementDetail(int) {
+    noRoute("the achievement's detail box");
+    return nullptr;
+}
+
 Routes& routes() {
     static Routes none;
     return Seam<Routes>::isConnected() ? Seam<Routes>::get() : none;

@@ -54,10 +54,20 @@ public:
     virtual Handle<Node> competitionChoiceFrame(const std::string& text, Size size);
 
     // The growth road.
-    /// Replaces the running scene with the level pages of a school.
+    /// Replaces the running scene with the level pages of a school (1 to 10); `_pveLevelBase` names it already.
     virtual void openLevelPage(int school);
     /// Replaces the running scene with the result screen of the level just played.
     virtual void openLevelResult(const LevelResult& result);
+    /// Replaces the running scene with a new answer scene, which starts a game in the mode that the data store
+    /// holds: for the growth road the level `_pveLevelBase` + `_pveLevelIndex`.
+    virtual void openAnswerScene();
+    /// The box that says the stamina is not enough, with the way to the shop.
+    virtual Handle<Node> noStaminaFrame(const std::string& text);
+    /// The popup of a player's growth stage: kind 0 the own, any other a card looked at. `isNewStage` says that a
+    /// school was just finished, before the stage is raised.
+    virtual Handle<Node> portraitScreen(int kind, std::int64_t accountId, bool isNewStage);
+    /// The detail box of achievement 1 to 41.
+    virtual Handle<Node> achievementDetail(int achievementId);
 
     // The login road.
     /// Replaces the running scene with the login scene, which starts the login from the beginning.
