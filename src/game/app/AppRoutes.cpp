@@ -8,6 +8,10 @@
 #include "game/net/NetManager.h"
 #include "game/screens/account/LoginLayer.h"
 #include "game/screens/account/SetLayer.h"
+#include "game/screens/growth/GrowUpScene.h"
+#include "game/screens/growth/PVEGameAccount.h"
+#include "game/screens/growth/SelectLevelScene.h"
+#include "game/screens/growth/ShowreplacePlayerPic.h"
 #include "game/screens/guide/NewbieGuide.h"
 #include "game/screens/menu/MainMenuScene.h"
 #include "game/screens/play/GameScene.h"
@@ -121,6 +125,34 @@ void AppPresenter::showNetworkError(const std::string& text) {
 
 void AppPresenter::showNewAchievement(int achievementId, int zOrder) {
     showOnRunningScene(GameCapacity::createNewAchieve(achievementId), zOrder);
+}
+
+Handle<Node> AppRoutes::growthRoadScene() {
+    return GrowUpScene::create();
+}
+
+void AppRoutes::openLevelPage(int school) {
+    Director::getInstance()->replaceScene(SelectLevelScene::createScene(school));
+}
+
+void AppRoutes::openLevelResult(const LevelResult& result) {
+    auto screen = PVEGameAccount::create();
+    Director::getInstance()->replaceScene(Scene::containing(screen));
+    screen->showStar(result.stars);
+    screen->AddData(result.gameScore, result.roleBonus, result.finalScore);
+    screen->Adddaoju(result.gold, result.stamina);
+}
+
+void AppRoutes::openAnswerScene() {
+    Director::getInstance()->replaceScene(GameScene::createScene());
+}
+
+Handle<Node> AppRoutes::noStaminaFrame(const std::string& text) {
+    return GameCapacity::createUnhaveTiliFrame(text, {0, 0});
+}
+
+Handle<Node> AppRoutes::portraitScreen(int kind, std::int64_t accountId, bool isNewStage) {
+    return ShowreplacePlayerPic::create(kind, static_cast<int>(accountId), isNewStage);
 }
 
 } // namespace mirvo

@@ -21,6 +21,12 @@ public:
     void openLoginScene() override;
     void openMainMenu() override;
     Handle<Node> settingsPage() override;
+    Handle<Node> growthRoadScene() override;
+    void openLevelPage(int school) override;
+    void openLevelResult(const LevelResult& result) override;
+    void openAnswerScene() override;
+    Handle<Node> noStaminaFrame(const std::string& text) override;
+    Handle<Node> portraitScreen(int kind, std::int64_t accountId, bool isNewStage) override;
 };
 
 /// What the model and the connections show of their own accord, over the running scene of the moment.
