@@ -12,6 +12,7 @@
 #include "game/screens/play/GameTimer.h"
 #include "game/screens/play/GameUI.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,6 +115,41 @@ protected:
     }
     static std::string cellText(const BlockSp& cell) { return cell.GetWordLable().text(); }
 
+    /// The middle of the topmost shown node with the picture.
+    std::optional<Vec2> pictureAt(const std::string& picture) {
+        const auto shown = driver().nodes();
+        for (auto node = shown.rbegin(); node != shown.rend(); ++node) {
+            if (node->picture == picture) {
+                return node->box.origin + Vec2{node->box.size.width / 2, node->box.size.height / 2};
+            }
+        }
+        return std::nullopt;
+    }
+    void tapPicture(const std::string& picture) {
+        const std::optional<Vec2> at = pictureAt(picture);
+        ASSERT_TRUE(at) << "nothing shows " << picture;
+        driver().tap(*at);
+    }
+    /// Slides a finger along an answer, from its first cell to its last.
+    void slideOver(int answerId) {
+        const std::vector<Handle<BlockSp>> cells = cellsOf(answerId);
+        ASSERT_GE(cells.size(), 2u);
+        driver().drag(cells.front()->GetInitData().Pos, cells.back()->GetInitData().Pos);
+    }
+    /// The characters of an answer that its cells do not show yet, in place order.
+    static std::string missingOf(int answerId) {
+        std::vector<std::string> characters;
+        Jiezi(board().GetAnswerFormXml(answerId), characters);
+        const std::vector<Handle<BlockSp>> cells = cellsOf(answerId);
+        std::string missing;
+        for (std::size_t k = 0; k < cells.size() && k < characters.size(); ++k) {
+            if (cellText(*cells[k]).empty()) {
+                missing += characters[k];
+            }
+        }
+        return missing;
+    }
+
     void shot(const std::string& name) {
         EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../scene-" + name + ".png"));
     }
@@ -147,6 +183,173 @@ TEST_F(AnswerScene, ASingleAnswerEarnsItsPointsAndTheSecondsLeftAndIsReported) {
     EXPECT_EQ(store()._pveLevelId, 10002);
     EXPECT_EQ(store()._pveLevelStar, result.stars);
     EXPECT_EQ(store()._pveLevelScore, result.finalScore);
+}
+
+TEST_F(AnswerScene, ACrosswordIsPlayedBySlidingOverEachWordAndFillingItsCells) {
+    playLevel(1);
+    const std::vector<int> ids = store().questionlist_vec;
+    ASSERT_EQ(ids.size(), 2u);
+    // Before any slide no word is selected, and no question shows.
+    EXPECT_EQ(game().questionLabel()->text(), "");
+    driver().tap(cellsOf(ids[0]).front()->GetInitData().Pos);
+    EXPECT_TRUE(board().GetChosenBlockVec().empty());
+
+    int answered = 0;
+    for (const int id : ids) {
+        slideOver(id);
+        EXPECT_EQ(board().GetAnswerId(), id);
+        EXPECT_EQ(game().questionLabel()->text(), board().GetQuestionFormXml(id));
+        EXPECT_EQ(board().GetChosenBlockVec().size(), cellsOf(id).size());
+        if (answered == 0) {
+            shot("crossword");
+        }
+        type(missingOf(id));
+        ++answered;
+        for (const Handle<BlockSp>& cell : cellsOf(id)) {
+            EXPECT_TRUE(cell->GetIsRight()) << "answer " << id;
+        }
+        EXPECT_EQ(board().GetPveAnsweredTimu(), answered);
+        EXPECT_EQ(game().pveScore(), 300 * answered);
+    }
+    const int secondsLeft = store()._userData._time;
+    ASSERT_TRUE(runUntil([&] { return routes.result.has_value(); }, 15)) << "the level never ended";
+    EXPECT_EQ(routes.result->finalScore, 600 + 10 * secondsLeft);
+    EXPECT_EQ(store()._pveLevelId, 10001);
+}
+
+TEST_F(AnswerScene, AWrongAnswerTurnsRedAndATapOnACellGivesItsCharacterBack) {
+    playLevel(2);
+    const int question = store().questionlist_vec.front();
+    const std::string answer = board().GetAnswerFormXml(question);
+    std::vector<std::string> right;
+    Jiezi(answer, right);
+    std::vector<std::string> wrong;
+    for (const Handle<ChoseWordMenu>& button : board().GetChoseWordMenu()) {
+        const std::string& character = button->GetWord().text();
+        if (!character.empty() && std::find(right.begin(), right.end(), character) == right.end() &&
+            wrong.size() < right.size()) {
+            wrong.push_back(character);
+        }
+    }
+    ASSERT_EQ(wrong.size(), right.size());
+    for (const std::string& character : wrong) {
+        tapCandidate(character);
+    }
+    const std::vector<Handle<BlockSp>> cells = cellsOf(question);
+    for (const Handle<BlockSp>& cell : cells) {
+        EXPECT_FALSE(cell->GetIsRight());
+        EXPECT_EQ(cell->picture().shownPicture(), "CrosswordMode/honggezi.png");
+    }
+    EXPECT_EQ(game().pveScore(), 0);
+    shot("wrong");
+
+    // A tap on each filled cell takes its character back and frees the candidate that placed it.
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        driver().tap(cells[k]->GetInitData().Pos);
+        EXPECT_EQ(cellText(*cells[k]), "") << "cell " << k;
+        EXPECT_TRUE(candidate(wrong[k])) << wrong[k] << " is free again";
+    }
+    // A tap on an empty cell does nothing more.
+    driver().tap(cells.front()->GetInitData().Pos);
+    EXPECT_EQ(cellText(*cells.front()), "");
+
+    type(answer);
+    for (const Handle<BlockSp>& cell : cells) {
+        EXPECT_TRUE(cell->GetIsRight());
+    }
+    EXPECT_EQ(game().pveScore(), 300);
+}
+
+TEST_F(AnswerScene, KalepStrikesOutWrongCandidatesAndDelvoFillsTheWordOnceTheServerConfirms) {
+    store().m_mapItemNum[10008] = 1;
+    store().m_mapItemNum[10007] = 1;
+    playLevel(1);
+    const std::vector<int> ids = store().questionlist_vec;
+    slideOver(ids[0]);
+    GameUI& hud = *game().GetUiLayer();
+    ASSERT_TRUE(hud.isMentorEnabled(2));
+    ASSERT_TRUE(hud.isMentorEnabled(3));
+    EXPECT_EQ(hud.mentorBadge(2), "/1");
+    EXPECT_EQ(hud.mentorBadgeIcon(2), "CrosswordMode/mianfei.png");
+
+    tapPicture("Game/daoshi02.png");
+    step(0.5);
+    // Nothing happens before the server confirms the use.
+    EXPECT_EQ(store().m_mapItemNum[10008], 1);
+    store().SetIsUsedItem(true);
+    step(0.3);
+    std::vector<std::string> answer;
+    Jiezi(board().GetAnswerFormXml(ids[0]), answer);
+    int struck = 0;
+    for (const Handle<ChoseWordMenu>& button : board().GetChoseWordMenu()) {
+        if (button->GetIsErrorWord()) {
+            ++struck;
+            EXPECT_EQ(std::find(answer.begin(), answer.end(), button->GetWord().text()), answer.end());
+        }
+    }
+    EXPECT_EQ(struck, 8);
+    EXPECT_EQ(store().m_mapItemNum[10008], 0);
+    EXPECT_EQ(hud.mentorBadge(2), "800");
+    EXPECT_FALSE(hud.isMentorEnabled(2));
+    step(1.0);
+    shot("kalep");
+
+    tapPicture("Game/daoshi03.png");
+    store().SetIsUsedItem(true);
+    step(0.3);
+    for (const Handle<BlockSp>& cell : cellsOf(ids[0])) {
+        EXPECT_TRUE(cell->GetIsRight());
+    }
+    EXPECT_EQ(game().pveScore(), 300);
+    EXPECT_EQ(store().m_mapItemNum[10007], 0);
+    EXPECT_EQ(board().GetcheckAnswerToServer().count(ids[0]), 1u);
+
+    // The other word deals its own candidates; the skills used on the first one do not follow it.
+    slideOver(ids[1]);
+    for (const Handle<ChoseWordMenu>& button : board().GetChoseWordMenu()) {
+        EXPECT_FALSE(button->GetIsErrorWord());
+    }
+    type(missingOf(ids[1]));
+    ASSERT_TRUE(runUntil([&] { return routes.result.has_value(); }, 15));
+    EXPECT_EQ(board().GetPveAnsweredTimu(), 2);
+}
+
+TEST_F(AnswerScene, WhenTheClockRunsOutTheLevelEndsAtOnceWithoutAReport) {
+    store()._pveLevelId = 0;
+    playLevel(2);
+    // Nothing happens until the last seconds.
+    step(75);
+    EXPECT_FALSE(routes.result.has_value());
+    std::vector<Handle<Node>> warnings;
+    while (!routes.result && store()._userData._time > 0) {
+        step(0.05);
+        for (const Handle<Node>& child : game().children()) {
+            if (child->shownPicture() == "Game/timeupsp.png" &&
+                std::find(warnings.begin(), warnings.end(), child) == warnings.end()) {
+                warnings.push_back(child);
+                if (warnings.size() == 1) {
+                    step(0.3);
+                    shot("time-nearly-up");
+                }
+            }
+        }
+    }
+    step(0.2);
+    ASSERT_TRUE(routes.result.has_value()) << "the level did not end when the clock showed 0";
+    EXPECT_EQ(warnings.size(), 3u) << "one warning at 3, 2 and 1 seconds left";
+    EXPECT_EQ(routes.result->stars, 0);
+    EXPECT_EQ(routes.result->finalScore, 0);
+    EXPECT_EQ(routes.result->gold, 0);
+    EXPECT_EQ(store()._pveLevelId, 0) << "a level without a star is not reported";
+}
+
+TEST_F(AnswerScene, TheBackButtonLeavesForTheSchoolsLevelPages) {
+    playLevel(2);
+    tapPicture("Game/fanhui.png");
+    step(0.1);
+    EXPECT_EQ(routes.levelPage, 1);
+    EXPECT_FALSE(routes.result.has_value());
+    EXPECT_EQ(ModeManage::existingInstance(), nullptr);
 }
 
 } // namespace
