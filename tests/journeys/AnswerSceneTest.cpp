@@ -1,6 +1,7 @@
 #include "journeys/Journey.h"
 
 #include "engine/Director.h"
+#include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "game/board/BlockSp.h"
 #include "game/board/BoardText.h"
@@ -11,6 +12,7 @@
 #include "game/screens/play/GameScene.h"
 #include "game/screens/play/GameTimer.h"
 #include "game/screens/play/GameUI.h"
+#include "game/screens/play/JieSuanImage.h"
 
 #include <algorithm>
 #include <optional>
@@ -316,7 +318,16 @@ TEST_F(AnswerScene, KalepStrikesOutWrongCandidatesAndDelvoFillsTheWordOnceTheSer
 
 TEST_F(AnswerScene, WhenTheClockRunsOutTheLevelEndsAtOnceWithoutAReport) {
     store()._pveLevelId = 0;
+    // What an abandoned game left behind: its answer was in, with a score and a chest.
+    store().IsPlayer_1AnswerOver = true;
+    store()._isAnswerRight = true;
+    store()._userData._OwnInformation._score = 900;
+    store()._chestResult = 1;
     playLevel(2);
+    EXPECT_FALSE(store().IsPlayer_1AnswerOver);
+    EXPECT_FALSE(store()._isAnswerRight);
+    EXPECT_EQ(store()._userData._OwnInformation._score, 0);
+    EXPECT_EQ(store()._chestResult, 0);
     // Nothing happens until the last seconds.
     step(75);
     EXPECT_FALSE(routes.result.has_value());
@@ -350,6 +361,43 @@ TEST_F(AnswerScene, TheBackButtonLeavesForTheSchoolsLevelPages) {
     EXPECT_EQ(routes.levelPage, 1);
     EXPECT_FALSE(routes.result.has_value());
     EXPECT_EQ(ModeManage::existingInstance(), nullptr);
+}
+
+TEST_F(AnswerScene, TheSettlementPictureShowsADuelQuestionSolved) {
+    store()._enterGameQuestionVec = {970010001, 970010002, 970010003};
+    auto picture = JieSuanImage::createImage({.TopicNum = 3});
+    ASSERT_NE(picture, nullptr);
+    Director::getInstance()->replaceScene(Scene::containing(picture));
+    step(0.5);
+    shot("settlement");
+
+    EXPECT_EQ(store().GetGameMode(), GAME_PVP);
+    EXPECT_EQ(picture->questionLabel().text(), board().GetQuestionFormXml(970010003));
+    std::vector<std::string> answer;
+    Jiezi(board().GetAnswerFormXml(970010003), answer);
+    ASSERT_EQ(answer.size(), 3u);
+    std::vector<std::string> shown;
+    int cells = 0;
+    std::vector<std::string> candidates;
+    for (const Handle<Node>& child : picture->children()) {
+        if (auto cell = std::dynamic_pointer_cast<BlockSp>(child)) {
+            ++cells;
+            if (cell->GetBlockType() == BlockSp::kAnswerCell) {
+                EXPECT_TRUE(cell->GetIsRight());
+                shown.push_back(cellText(*cell));
+            }
+        } else if (auto button = std::dynamic_pointer_cast<ChoseWordMenu>(child)) {
+            EXPECT_TRUE(button->GetIsTouched()) << "the picture's candidates take no touch";
+            candidates.push_back(button->GetWord().text());
+        }
+    }
+    // Three characters on a 5 × 5 grid, and all of them among the sixteen candidates.
+    EXPECT_EQ(cells, 25 + 3);
+    EXPECT_EQ(shown, answer);
+    ASSERT_EQ(candidates.size(), 16u);
+    for (const std::string& character : answer) {
+        EXPECT_NE(std::find(candidates.begin(), candidates.end(), character), candidates.end()) << character;
+    }
 }
 
 } // namespace

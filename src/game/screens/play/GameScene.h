@@ -165,10 +165,6 @@ public:
     const CellList& answerCells() const { return m_answerBlockVec; }
     const CellList& backgroundCells() const { return m_bgBlockVec; }
 
-    /// The grid of every layout: 7 × 7 places 128 points apart, place 1 centred at this fraction of the visible
-    /// area (of its centre's x, of its top's y).
-    static constexpr int kGridSize = 7;
-    static constexpr int kCellStep = 128;
     /// How far a finger must travel for a slide, and how near a cell's centre a tap must land.
     static constexpr float kSlideThreshold = 30;
     static constexpr float kHitHalf = 35;

@@ -12,6 +12,7 @@
 #include "game/kit/MusicManager.h"
 #include "game/kit/VisibleRect.h"
 #include "game/model/DataManagement.h"
+#include "game/screens/play/BoardLayout.h"
 #include "game/screens/play/GameScene.h"
 #include "game/screens/play/GameUI.h"
 
@@ -27,7 +28,6 @@ constexpr char kRoadLevelFile[] = "gamedata/topicCategories98/Leveldata98.plist"
 constexpr char kCompetitionLevelFile[] = "gamedata/topicCategories99/Leveldata99.plist";
 constexpr char kQuestionPlate[] = "AnswerModeScene/ams_center.png";
 
-constexpr int kCellZ = 2;
 constexpr int kLabelZ = 10;
 constexpr int kLabelTag = 100;
 constexpr int kPlateZ = 1;
@@ -35,17 +35,8 @@ constexpr int kOpeningZ = 2;
 constexpr int kOpeningAnimation = 16;
 constexpr float kPlateOpenSeconds = 0.25f;
 constexpr float kQuestionFont = 50;
-/// Answers this long and shorter stand one place in from the left edge of the grid.
-constexpr int kLongestIndentedAnswer = 5;
-constexpr int kLongestShiftedAnswer = 4;
-/// Every grid is laid out where the full one would stand: shorter ones are moved in by half a step a place.
-constexpr float kHalfStep = 64;
 
 constexpr int kCompetitionAchievementDelay = 1;
-
-Vec2 gridOrigin() {
-    return {0.28f * VisibleRect::center().x, 0.847f * VisibleRect::top().y};
-}
 
 const Value& entryOf(const ValueMap& map, const std::string& key) {
     static const Value kNone;
@@ -109,34 +100,22 @@ void GameScene::addPVPGrid(const std::string&, const std::string&) {
     ModeManage& board = *ModeManage::getinstance();
     const int question = ModeManage::questionIdAt(static_cast<std::size_t>(m_topicNum - 1));
     const int length = Countstrlength(board.GetAnswerFormXml(question));
-    const int columns = std::min(length + 2, kGridSize);
-    const int rows = columns % 2 == 1 ? columns : columns - 1;
-    Vec2 origin = gridOrigin();
-    if (length >= 1 && length <= kLongestShiftedAnswer) {
-        origin = origin + Vec2{static_cast<float>(kGridSize - columns) * kHalfStep,
-                               -static_cast<float>(kGridSize - rows) * kHalfStep};
-    }
+    const OneAnswerGrid grid = oneAnswerGrid(length);
     board.SetHang(kPanelRows);
     board.SetLie(kPanelColumns);
 
-    for (int place = 1; place <= columns * rows; ++place) {
+    for (int place = 1; place <= grid.columns * grid.rows; ++place) {
         BlockSp::sInitData data;
-        data.Pos = PlaceToPoint(place, kCellStep, columns, rows, origin);
-        auto cell = BlockSp::createPoint(data, BlockSp::kBackgroundCell, 1.0f);
-        cell->setPosition(data.Pos);
-        addChild(cell, kCellZ);
-        m_bgBlockVec.push_back(cell);
+        data.Pos = PlaceToPoint(place, kCellStep, grid.columns, grid.rows, grid.origin);
+        m_bgBlockVec.push_back(addCell(*this, data, BlockSp::kBackgroundCell));
     }
-    const int indent = length <= kLongestIndentedAnswer ? 2 : 1;
     for (int j = 0; j < length; ++j) {
         BlockSp::sInitData data;
         data.TopicID = question;
-        data.MarkNum = (rows / 2) * columns + j + indent;
-        data.Pos = PlaceToPoint(data.MarkNum, kCellStep, columns, rows, origin);
+        data.MarkNum = grid.firstPlace + j;
+        data.Pos = PlaceToPoint(data.MarkNum, kCellStep, grid.columns, grid.rows, grid.origin);
         data.AnswerType = std::to_string(question);
-        auto cell = BlockSp::createPoint(data, BlockSp::kAnswerCell, 1.0f);
-        cell->setPosition(data.Pos);
-        addChild(cell, kCellZ);
+        auto cell = addCell(*this, data, BlockSp::kAnswerCell);
         board.SetAllBlockVec(cell);
         m_answerBlockVec.push_back(cell);
         board.PushWord(question);
@@ -165,10 +144,7 @@ void GameScene::addFDGrid(const std::string& file, const std::string&) {
     for (int place = 1; place <= kGridSize * kGridSize; ++place) {
         BlockSp::sInitData data;
         data.Pos = PlaceToPoint(place, kCellStep, kGridSize, kGridSize, origin);
-        auto cell = BlockSp::createPoint(data, BlockSp::kBackgroundCell, 1.0f);
-        cell->setPosition(data.Pos);
-        addChild(cell, kCellZ);
-        m_bgBlockVec.push_back(cell);
+        m_bgBlockVec.push_back(addCell(*this, data, BlockSp::kBackgroundCell));
     }
     const int count = static_cast<int>(cells.asMap().size());
     for (int i = 1; i <= count; ++i) {
@@ -180,9 +156,7 @@ void GameScene::addFDGrid(const std::string& file, const std::string&) {
         data.AnswerType = record["AnswerType"].asString();
         data.MarkNum = record["MarkNum"].asInt();
         data.Pos = PlaceToPoint(data.MarkNum, kCellStep, kGridSize, kGridSize, origin);
-        auto cell = BlockSp::createPoint(data, BlockSp::kAnswerCell, 1.0f);
-        cell->setPosition(data.Pos);
-        addChild(cell, kCellZ);
+        auto cell = addCell(*this, data, BlockSp::kAnswerCell);
         board.SetAllBlockVec(cell);
         m_answerBlockVec.push_back(cell);
         board.PushWord(data.TopicID);
@@ -191,7 +165,7 @@ void GameScene::addFDGrid(const std::string& file, const std::string&) {
 
 void GameScene::AddChosenWord_() {
     ModeManage& board = *ModeManage::getinstance();
-    const Vec2 origin{0.22f * VisibleRect::center().x + 15, 0.79f * VisibleRect::center().x};
+    const Vec2 origin = candidateOrigin();
     const std::vector<std::string> dealt = board.GetRandWordVec();
     for (int j = 0; j < kCandidateCount; ++j) {
         ChoseWordMenu::sInitData data;

@@ -15,6 +15,7 @@
 #include "game/kit/VisibleRect.h"
 #include "game/model/DataManagement.h"
 #include "game/model/Outbox.h"
+#include "game/screens/play/BoardLayout.h"
 #include "game/screens/play/GameScene.h"
 #include "game/screens/play/GameUI.h"
 #include "game/screens/play/PlayNames.h"
@@ -63,10 +64,6 @@ std::vector<std::string> charactersOfSelectedAnswer(ModeManage& board) {
     std::vector<std::string> characters;
     Jiezi(board.GetAnswerFormXml(board.GetAnswerId()), characters);
     return characters;
-}
-
-Vec2 candidateOrigin() {
-    return {0.22f * VisibleRect::center().x + 15, 0.79f * VisibleRect::center().x};
 }
 
 } // namespace

@@ -48,7 +48,7 @@ Handle<GameTimer> GameTimer::createTimerUp(float start) {
 bool GameTimer::init(float seconds) {
     m_isCountUp = false;
     m_seconds = static_cast<int>(seconds);
-    m_secondFraction = 1.0f;
+    m_secondFraction = 1.0;
     m_hundredths = 0;
     m_isPaused = false;
     m_elapsedSeconds = 0;
@@ -101,7 +101,7 @@ void GameTimer::countDown(float seconds) {
     m_timeLabel->setText(std::to_string(m_seconds));
     if (m_secondFraction <= 0) {
         --m_seconds;
-        m_secondFraction = 1.0f;
+        m_secondFraction = 1.0;
         m_hundredths = 0;
         m_elapsedSeconds += 1.0f;
         if (m_seconds >= 1 && m_seconds <= kRedFrom) {
@@ -125,7 +125,7 @@ void GameTimer::countUp(float seconds) {
     } else if (m_seconds >= 100) {
         m_timeLabel->setScale(kThreeDigitScale);
     }
-    if (m_secondFraction >= 1.0f) {
+    if (m_secondFraction >= 1.0) {
         ++m_seconds;
         m_secondFraction = 0;
         m_hundredths = 0;

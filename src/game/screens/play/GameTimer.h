@@ -53,7 +53,8 @@ private:
     Handle<DigitLabel> m_timeLabel;
     int m_seconds = 0;
     int m_hundredths = 0;
-    float m_secondFraction = 0;
+    /// Kept in double precision: summed in single precision, sixty frames of 1/60 s fall short of a second.
+    double m_secondFraction = 0;
     float m_elapsedSeconds = 0;
     bool m_isPaused = false;
     bool m_isCountUp = false;

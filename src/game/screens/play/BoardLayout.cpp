@@ -1,0 +1,46 @@
+#include "game/screens/play/BoardLayout.h"
+
+#include "game/kit/VisibleRect.h"
+
+#include <algorithm>
+
+namespace mirvo {
+namespace {
+
+/// Answers this long and shorter stand one place in from the left edge of their row.
+constexpr int kLongestIndentedAnswer = 5;
+/// Grids of answers up to this long are smaller than the full one, and moved in by half a step a missing place.
+constexpr int kLongestSmallGrid = 4;
+constexpr float kHalfStep = kCellStep / 2.0f;
+
+} // namespace
+
+Vec2 gridOrigin() {
+    return {0.28f * VisibleRect::center().x, 0.847f * VisibleRect::top().y};
+}
+
+OneAnswerGrid oneAnswerGrid(int length) {
+    OneAnswerGrid grid;
+    grid.columns = std::min(length + 2, kGridSize);
+    grid.rows = grid.columns % 2 == 1 ? grid.columns : grid.columns - 1;
+    grid.origin = gridOrigin();
+    if (length >= 1 && length <= kLongestSmallGrid) {
+        grid.origin = grid.origin + Vec2{static_cast<float>(kGridSize - grid.columns) * kHalfStep,
+                                         -static_cast<float>(kGridSize - grid.rows) * kHalfStep};
+    }
+    grid.firstPlace = (grid.rows / 2) * grid.columns + (length <= kLongestIndentedAnswer ? 2 : 1);
+    return grid;
+}
+
+Handle<BlockSp> addCell(Node& parent, const BlockSp::sInitData& data, BlockSp::Kind kind) {
+    auto cell = BlockSp::createPoint(data, kind, 1.0f);
+    cell->setPosition(data.Pos);
+    parent.addChild(cell, kCellZ);
+    return cell;
+}
+
+Vec2 candidateOrigin() {
+    return {0.22f * VisibleRect::center().x + 15, 0.79f * VisibleRect::center().x};
+}
+
+} // namespace mirvo

@@ -1,0 +1,177 @@
+#include "game/board/BoardTypes.h"
+#include "game/board/ModeManage.h"
+#include "game/kit/KitFixture.h"
+#include "game/screens/play/GameTimer.h"
+#include "game/screens/play/GameUI.h"
+#include "game/screens/play/StateBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mirvo::test {
+namespace {
+
+class PlayParts : public KitTest {
+protected:
+    void TearDown() override {
+        if (ModeManage* board = ModeManage::existingInstance()) {
+            board->destoryModeManage();
+        }
+        KitTest::TearDown();
+    }
+
+    GameTimer& addClock(Handle<GameTimer> timer) {
+        scene->addChild(timer);
+        return *timer;
+    }
+    static const UserData& user() { return store()._userData; }
+};
+
+TEST_F(PlayParts, ACountdownShowsEachSecondWholeTurnsRedAtThreeAndRestsOnZero) {
+    GameTimer& clock = addClock(GameTimer::createTimer(15));
+    EXPECT_EQ(store().getGameTimeNode(), &clock);
+    run(0.95);
+    EXPECT_EQ(clock.digits().text(), "15") << "the first number lasts a whole second";
+    run(10.2);
+    EXPECT_EQ(clock.digits().text(), "4");
+    EXPECT_EQ(clock.digits().color(), (Color3B{255, 255, 255}));
+    run(1.0);
+    EXPECT_EQ(clock.digits().text(), "3");
+    EXPECT_EQ(clock.digits().color(), (Color3B{255, 0, 0}));
+    run(4.0);
+    EXPECT_EQ(clock.digits().text(), "0");
+    EXPECT_EQ(user()._time, 0);
+    EXPECT_EQ(clock.seconds(), -1);
+    run(2.0);
+    EXPECT_EQ(user()._time, 0) << "a clock that ran out stays silent";
+
+    // A new question's time brings it back, after a hidden clock held still.
+    clock.SetVisible(false);
+    EXPECT_TRUE(clock.isPaused());
+    EXPECT_EQ(user()._time, 15);
+    run(3.0);
+    EXPECT_EQ(user()._time, 15);
+    clock.SetVisible(true);
+    run(1.05);
+    EXPECT_EQ(clock.digits().text(), "14");
+}
+
+TEST_F(PlayParts, AHeldClockWritesNothingAndKeepsTheRestOfItsSecond) {
+    GameTimer& clock = addClock(GameTimer::createTimer(80));
+    run(2.4);
+    clock.StopTime();
+    const UserData before = user();
+    run(5.0);
+    EXPECT_EQ(user()._time, before._time);
+    EXPECT_EQ(user()._timeHundredths, before._timeHundredths);
+    EXPECT_EQ(user()._timeSeconds, before._timeSeconds);
+    clock.GamePase(false);
+    run(0.65);
+    EXPECT_EQ(user()._time, 77) << "the part of the second left when it stopped";
+}
+
+TEST_F(PlayParts, ACountUpPublishesHundredthsAndShrinksItsDigitsPastThreeAndFourFigures) {
+    GameTimer& clock = addClock(GameTimer::createTimerUp(0));
+    run(0.5);
+    EXPECT_NEAR(user()._timeHundredths, 50, 2);
+    EXPECT_EQ(user()._time, 0);
+    run(99.6);
+    EXPECT_EQ(user()._time, 100);
+    EXPECT_FLOAT_EQ(clock.digits().scale(), 0.75f);
+    EXPECT_EQ(clock.digits().color(), (Color3B{255, 255, 255}));
+}
+
+TEST_F(PlayParts, TheTimeToPointsRunCountsTheDigitsDownToZeroAndStops) {
+    GameTimer& clock = addClock(GameTimer::createTimer(80));
+    clock.StopTime();
+    clock.CutTime(12);
+    run(0.1);
+    EXPECT_NE(clock.digits().text(), "0");
+    run(0.2);
+    EXPECT_EQ(clock.digits().text(), "0");
+    EXPECT_EQ(user()._time, 80) << "only the digits run down";
+}
+
+TEST_F(PlayParts, TheNewestClockIsTheRegisteredOneUntilItGoes) {
+    auto first = GameTimer::createTimer(15);
+    auto second = GameTimer::createTimer(80);
+    EXPECT_EQ(store().getGameTimeNode(), second.get());
+    second.reset();
+    EXPECT_EQ(store().getGameTimeNode(), nullptr);
+    first.reset();
+    EXPECT_EQ(store().getGameTimeNode(), nullptr);
+}
+
+TEST_F(PlayParts, CombosCountConsecutiveRightAnswersFromTheSecond) {
+    auto box = StateBox::create();
+    scene->addChild(box);
+    const bool answers[] = {true, true, false, true, true, true};
+    std::vector<int> counts;
+    for (const bool right : answers) {
+        box->SetAnswerIsRight(right);
+        counts.push_back(box->comboCount());
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 0, 1, 2, 3}));
+}
+
+TEST_F(PlayParts, NamesAndTitlesAreCutAtACharactersEnd) {
+    struct Case {
+        const char* text;
+        const char* suffix;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"abcdefghi", "...", "abcdefghi"},     // 9 bytes: whole
+        {"abcdefghij", "...", "abcdefghi..."}, // 10 bytes: the first 9
+        {"初出茅", ".", "初出茅"},             // three characters, 9 bytes
+        {"初出茅庐", ".", "初出茅."},          // four: the first three
+        {"ab初出茅庐", "...", "ab初出..."},    // a cut at byte 9 would split 茅
+        {"", ".", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameUI::shortened(c.text, c.suffix), c.shown) << c.text;
+    }
+}
+
+TEST_F(PlayParts, AMentorButtonWithoutACardIsUsableOnlyWhenThePlayerCanPay) {
+    store().SetGameMode(GAME_PVP);
+    auto hud = GameUI::create();
+    scene->addChild(hud);
+    hud->Daoshi(0);
+    OwnInformation& own = store()._userData._OwnInformation;
+    struct Case {
+        int button;
+        int gold;
+        int diamonds;
+        bool usable;
+        const char* badge;
+    };
+    const Case cases[] = {
+        {1, 800, 0, true, "800"}, {1, 799, 0, false, "800"}, {2, 800, 0, true, "800"},
+        {3, 0, 12, true, "12"},   {3, 0, 11, false, "12"},   {4, 5000, 11, false, "12"},
+    };
+    for (const Case& c : cases) {
+        own._gold = c.gold;
+        own._diamond = c.diamonds;
+        hud->CanBeUseDaoshi(c.button, true);
+        EXPECT_EQ(hud->isMentorEnabled(c.button), c.usable) << "button " << c.button << " gold " << c.gold;
+        EXPECT_EQ(hud->mentorBadge(c.button), c.badge);
+    }
+
+    // A card makes the skill free; spending the last one shows the price again.
+    own._gold = 0;
+    store().m_mapItemNum[kItemBelko] = 1;
+    hud->CanBeUseDaoshi1(true);
+    EXPECT_TRUE(hud->isMentorEnabled(1));
+    EXPECT_EQ(hud->mentorBadge(1), "/1");
+    EXPECT_EQ(hud->mentorBadgeIcon(1), "CrosswordMode/mianfei.png");
+    store().m_mapItemNum[kItemBelko] = 0;
+    NotificationCentre::getInstance()->post("UpdateDaoshi_1");
+    EXPECT_EQ(hud->mentorBadge(1), "800");
+    EXPECT_FALSE(hud->isMentorEnabled(1));
+}
+
+} // namespace
+} // namespace mirvo::test
