@@ -9,6 +9,7 @@
 #include "game/board/ModeManage.h"
 #include "game/kit/Routes.h"
 #include "game/model/DataManagement.h"
+#include "game/screens/guide/NewbieGuide.h"
 #include "game/screens/play/GameScene.h"
 #include "game/screens/play/GameTimer.h"
 #include "game/screens/play/GameUI.h"
@@ -62,6 +63,23 @@ protected:
         ASSERT_NE(store().GetGameScene(), nullptr);
         ASSERT_TRUE(runUntil([] { return game().canTouch(); }, 10)) << "the level's clock never started";
         step(0.2);
+    }
+
+    bool storyShown() {
+        const auto shown = driver().nodes();
+        return std::any_of(shown.begin(), shown.end(),
+                           [](const drive::Driver::NodeInfo& node) { return node.className == "StoryLine"; });
+    }
+
+    /// The first level of the road, as a new player meets it.
+    void playLevelInTutorial() {
+        store().SetGameMode(GAME_PVE);
+        store()._pveLevelBase = 10000;
+        store()._pveLevelIndex = 1;
+        store().SetIsPVENewbieGuide(true);
+        Director::getInstance()->replaceScene(GameScene::createScene());
+        step(0.1);
+        ASSERT_TRUE(runUntil([] { return game().canTouch(); }, 10)) << "the level's clock never started";
     }
 
     /// Runs frames until the condition holds, for at most `seconds`.
@@ -174,6 +192,9 @@ TEST_F(AnswerScene, ASingleAnswerEarnsItsPointsAndTheSecondsLeftAndIsReported) {
     }
     step(1.0);
     shot("right");
+    // 2.5 s after the answer the seconds left fly to the bar as three comets.
+    step(1.75);
+    shot("bonus");
     ASSERT_TRUE(runUntil([&] { return routes.result.has_value(); }, 15)) << "the level never ended";
 
     const LevelResult& result = *routes.result;
@@ -185,6 +206,42 @@ TEST_F(AnswerScene, ASingleAnswerEarnsItsPointsAndTheSecondsLeftAndIsReported) {
     EXPECT_EQ(store()._pveLevelId, 10002);
     EXPECT_EQ(store()._pveLevelStar, result.stars);
     EXPECT_EQ(store()._pveLevelScore, result.finalScore);
+
+    // The bar lit a star at each threshold it passed on its way up.
+    std::vector<float> lit;
+    const auto shown = driver().nodes();
+    for (const drive::Driver::NodeInfo& node : shown) {
+        if (node.picture == "CrosswordMode/xingliang.png" &&
+            std::find(lit.begin(), lit.end(), node.box.origin.y) == lit.end()) {
+            lit.push_back(node.box.origin.y);
+        }
+    }
+    EXPECT_EQ(static_cast<int>(lit.size()), result.stars);
+}
+
+TEST_F(AnswerScene, TheGrowthRoadTutorialShowsTheSwipeAndTellsTheFirstQuestionsStory) {
+    playLevelInTutorial();
+    ASSERT_NE(store().getNewBieguidNode(), nullptr);
+    step(0.5);
+    const NewbieGuide& guide = *store().getNewBieguidNode();
+    EXPECT_EQ(guide.hole(), (Rect{{0.194f * 1080, 0.6145f * 1920}, {600, 130}}));
+    EXPECT_TRUE(guide.isFingerShown());
+    EXPECT_FALSE(pictureAt("Game/fanhui.png").has_value()) << "the tutorial's level has no way back";
+    for (int button = 1; button <= 4; ++button) {
+        EXPECT_FALSE(game().GetUiLayer()->isMentorEnabled(button));
+    }
+    shot("tutorial");
+    // The swipe's story is read first, a tap a line.
+    for (int taps = 0; taps < 20 && storyShown(); ++taps) {
+        driver().tap({540, 300});
+        step(0.3);
+    }
+    ASSERT_FALSE(storyShown());
+    // The first word lies in the hole; sliding over it opens the first question's story.
+    slideOver(store().questionlist_vec.front());
+    EXPECT_EQ(game().questionLabel()->text(), board().GetQuestionFormXml(store().questionlist_vec.front()));
+    EXPECT_FALSE(store().getNewBieguidNode()->isFingerShown());
+    EXPECT_EQ(store().getNewBieguidNode()->maskOpacity(), 200);
 }
 
 TEST_F(AnswerScene, ACrosswordIsPlayedBySlidingOverEachWordAndFillingItsCells) {
@@ -352,6 +409,17 @@ TEST_F(AnswerScene, WhenTheClockRunsOutTheLevelEndsAtOnceWithoutAReport) {
     EXPECT_EQ(routes.result->finalScore, 0);
     EXPECT_EQ(routes.result->gold, 0);
     EXPECT_EQ(store()._pveLevelId, 0) << "a level without a star is not reported";
+}
+
+TEST_F(AnswerScene, ALostNetworkStopsTheGameUnderTheWayBackToTheMenu) {
+    playLevel(2);
+    store()._isNetworkOn = false;
+    step(0.1);
+    EXPECT_TRUE(Director::getInstance()->isPaused());
+    EXPECT_TRUE(driver().waitFor("您的网络出了问题，请重连！", 0));
+    EXPECT_TRUE(game().gameTimer()->isPaused());
+    shot("network-lost");
+    Director::getInstance()->resume();
 }
 
 TEST_F(AnswerScene, TheBackButtonLeavesForTheSchoolsLevelPages) {
