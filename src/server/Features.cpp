@@ -12,6 +12,10 @@ void installFeatures(Server& server) {
     installHeartbeat(server);
     installRewards(server);
     installFriends(server);
+    installFollowing(server);
+    installMail(server);
+    installProfiles(server);
+    installRankings(server);
     installAchievements(server);
     installTutorials(server);
     installSignIn(server);

@@ -2,6 +2,7 @@
 
 #include "tables/PropertyList.h"
 #include "tables/Resources.h"
+#include "tables/XmlTable.h"
 
 #include <spdlog/spdlog.h>
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr char kBannedWordsFile[] = "minggan.xml";
 constexpr char kSignInRewardsFile[] = "QDReward/QDreward.plist";
+constexpr char kRobotsFile[] = "data/RobotConfig.xml";
 
 std::filesystem::path find(const std::vector<std::filesystem::path>& directories, std::string_view name) {
     for (const auto& directory : directories) {
@@ -23,6 +25,44 @@ std::filesystem::path find(const std::vector<std::filesystem::path>& directories
         }
     }
     return {};
+}
+
+std::uint32_t number(const XmlRow& row, const char* column) {
+    const auto found = row.find(column);
+    if (found == row.end()) {
+        return 0;
+    }
+    try {
+        return static_cast<std::uint32_t>(std::stoul(found->second));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::string text(const XmlRow& row, const char* column) {
+    const auto found = row.find(column);
+    return found == row.end() ? std::string() : found->second;
+}
+
+std::vector<RobotProfile> readRobots(const std::filesystem::path& path) {
+    XmlTable table;
+    ReadRobotFile(path.string().c_str(), table);
+    std::vector<RobotProfile> robots;
+    for (const auto& [key, row] : table) {
+        RobotProfile robot{number(row, "accid"),
+                           text(row, "nickname"),
+                           text(row, "location"),
+                           number(row, "gender"),
+                           number(row, "title"),
+                           number(row, "wisdom"),
+                           std::max<std::uint32_t>(1, number(row, "icon_id"))};
+        if (robot.accid != 0) {
+            robots.push_back(std::move(robot));
+        }
+    }
+    std::sort(robots.begin(), robots.end(),
+              [](const RobotProfile& a, const RobotProfile& b) { return a.accid < b.accid; });
+    return robots;
 }
 
 std::vector<std::string> splitLines(std::string_view text) {
@@ -63,6 +103,11 @@ GameData GameData::load(const std::vector<std::filesystem::path>& directories) {
         spdlog::warn("{} not found: signing in gives no reward", kSignInRewardsFile);
     }
     data.economy = EconomyData::load(directories);
+    if (const auto path = find(directories, kRobotsFile); !path.empty()) {
+        data.robots = readRobots(path);
+    } else {
+        spdlog::warn("{} not found: no robot fills the lists", kRobotsFile);
+    }
     return data;
 }
 

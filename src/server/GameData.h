@@ -17,6 +17,17 @@ struct SignInReward {
     std::uint32_t amount = 0;
 };
 
+/// A packaged robot player, who fills lists and stands in for an opponent.
+struct RobotProfile {
+    std::uint32_t accid = 0;
+    std::string nickname;
+    std::string location;
+    std::uint32_t gender = 0;
+    std::uint32_t title = 0;
+    std::uint32_t wisdom = 0;
+    std::uint32_t iconId = 1;
+};
+
 /// The baked data files that the server reads as the game does, loaded once at start.
 struct GameData {
     /// Words that no nickname may contain.
@@ -26,6 +37,8 @@ struct GameData {
     bool hasSignInRewards = false;
     /// The shop's offers, the tasks and the goods of the exchange.
     EconomyData economy;
+    /// The packaged robots, by account id.
+    std::vector<RobotProfile> robots;
 
     /// Reads the files from the first directory that holds each.
     static GameData load(const std::vector<std::filesystem::path>& directories);

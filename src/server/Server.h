@@ -14,6 +14,7 @@
 #include <asio/io_context.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -79,6 +80,10 @@ struct Server {
     std::vector<std::function<void(Entering&)>> onEntering;
     /// Each adds its part of the login snapshot.
     std::vector<std::function<void(std::uint32_t accid, msg::PlayerInfo& info)>> snapshotParts;
+    /// The rank lists that features keep, by `GetRank.rank_type`: each fills the reply's rows for the player.
+    std::map<int, std::function<void(std::uint32_t accid, msg::SyncRank& reply)>> rankLists;
+    /// Asked in turn about every mail read before the mail box itself; one that takes the request answers it.
+    std::vector<std::function<bool(Connection& connection, const msg::ReadMailReq& request)>> mailReaders;
 
     /// Where clients reach the platform and battle servers, for the replies that tell them.
     std::uint16_t platformPort = 0;

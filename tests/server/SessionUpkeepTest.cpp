@@ -26,6 +26,9 @@ TEST_F(SessionUpkeep, HeartbeatsComeRightAfterEntryAndThenRegularlyAndAnswersGet
     for (int second = 0; second < 300; second += 5) {
         m_clock.advance(5);
         for (const auto& frame : client->pending()) {
+            if (frame.messageId == toWire(MessageId::UpdateMailCount)) {
+                continue; // the unread mails, told once shortly after entry
+            }
             ASSERT_EQ(frame.messageId, toWire(MessageId::Heartbeat));
             EXPECT_EQ(frame.as<msg::Heartbeat>().server_time(), now(m_clock));
             ++beats;

@@ -17,6 +17,10 @@
 #include "game/screens/play/GameScene.h"
 #include "game/screens/play/GameTimer.h"
 #include "game/screens/popups/GameCapacity.h"
+#include "game/screens/social/FriendLayer.h"
+#include "game/screens/social/MailLayer.h"
+#include "game/screens/social/PlayerInfo.h"
+#include "game/screens/social/RankingListLayer.h"
 #include "game/session/NetWorkManager.h"
 
 namespace mirvo {
@@ -109,6 +113,22 @@ void AppRoutes::openMainMenu() {
 
 Handle<Node> AppRoutes::settingsPage() {
     return SetLayer::create();
+}
+
+Handle<Node> AppRoutes::playerCard(int kind, std::int64_t accountId) {
+    return PlayerInfo::create(kind, accountId);
+}
+
+Handle<Node> AppRoutes::friendsPage() {
+    return FriendLayer::create();
+}
+
+Handle<Node> AppRoutes::mailPage() {
+    return MailLayer::create();
+}
+
+Handle<Node> AppRoutes::rankingPage() {
+    return RankingListLayer::create();
 }
 
 void AppPresenter::showTip(const std::string& text) {

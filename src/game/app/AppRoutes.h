@@ -27,6 +27,10 @@ public:
     void openAnswerScene() override;
     Handle<Node> noStaminaFrame(const std::string& text) override;
     Handle<Node> portraitScreen(int kind, std::int64_t accountId, bool isNewStage) override;
+    Handle<Node> playerCard(int kind, std::int64_t accountId) override;
+    Handle<Node> friendsPage() override;
+    Handle<Node> mailPage() override;
+    Handle<Node> rankingPage() override;
 };
 
 /// What the model and the connections show of their own accord, over the running scene of the moment.

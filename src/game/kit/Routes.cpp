@@ -136,6 +136,13 @@ Handle<Node> Routes::topicChoiceScene() {
 
 Handle<Node> Routes::competitionScene() {
     noRoute("the competition");
+Handle<Node> Routes::matchingScene() {
+    noRoute("the matching screen");
+    return nullptr;
+}
+
+Handle<Node> Routes::prizeCodePopup(const std::string&, int) {
+    noRoute("the prize code of a notice");
     return nullptr;
 }
 

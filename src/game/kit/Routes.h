@@ -104,6 +104,11 @@ public:
     virtual Handle<Node> growthRoadScene();
     virtual Handle<Node> topicChoiceScene();
     virtual Handle<Node> competitionScene();
+    // What the social screens open in other features.
+    /// The matching screen, which waits for the challenged friend's answer.
+    virtual Handle<Node> matchingScene();
+    /// The prize-code popup of a notice mail, from its body and the mail's place in the system list.
+    virtual Handle<Node> prizeCodePopup(const std::string& body, int mailIndex);
 
     // The guided first duel, which the tutorial's stories hand back to the answer scene when they end. Each does
     // nothing while no answer scene, or no question timer, is registered in the data store.
