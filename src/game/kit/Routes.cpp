@@ -136,6 +136,9 @@ Handle<Node> Routes::topicChoiceScene() {
 
 Handle<Node> Routes::competitionScene() {
     noRoute("the competition");
+    return nullptr;
+}
+
 Handle<Node> Routes::matchingScene() {
     noRoute("the matching screen");
     return nullptr;
