@@ -79,7 +79,7 @@ public:
 
     /// The next frame, heartbeats included; nothing when none comes or the server closed the connection.
     std::optional<ReceivedFrame> next();
-    /// The next frame that is no heartbeat, which must carry the message.
+    /// The next frame that is no heartbeat or unread-mail count, which must carry the message.
     template <class Message>
     Message receive() {
         for (;;) {
@@ -88,7 +88,10 @@ public:
                 ADD_FAILURE() << "no " << Message().GetTypeName() << " came";
                 return Message();
             }
-            if (frame->messageId != toWire(MessageId::Heartbeat) || messageIdOf<Message> == MessageId::Heartbeat) {
+            // Heartbeats and the unread-mail count come of their own accord, between the answers.
+            const bool unasked = frame->messageId == toWire(MessageId::Heartbeat) ||
+                                 frame->messageId == toWire(MessageId::UpdateMailCount);
+            if (!unasked || frame->messageId == toWire(messageIdOf<Message>)) {
                 return frame->as<Message>();
             }
         }
