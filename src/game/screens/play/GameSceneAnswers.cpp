@@ -5,6 +5,7 @@
 #include "engine/Actions.h"
 #include "game/board/BlockSp.h"
 #include "game/board/ChoseWordMenu.h"
+#include "game/board/Scoring.h"
 #include "game/kit/MusicManager.h"
 #include "game/kit/PlayerPictures.h"
 #include "game/kit/VisibleRect.h"
@@ -51,8 +52,8 @@ void GameScene::GameJudge() {
         case GAME_PVE: {
             JisuanEwaiAddFenshu();
             const float rate = DataManagement::getInstance()->_userData._scoreRate;
-            m_pveScore = static_cast<int>(static_cast<float>(m_pveScore) + 300 * rate);
-            m_gameUI->SetPlayerScore(static_cast<int>(300 * rate));
+            m_pveScore = roadScoreAfterAnswer(m_pveScore, rate);
+            m_gameUI->SetPlayerScore(roadAnswerPoints(rate));
             board->SetPveAnsweredTimu(1);
             StopTime();
             scheduleOnce(

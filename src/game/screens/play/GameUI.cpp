@@ -3,6 +3,7 @@
 #include "engine/Actions.h"
 #include "game/board/BlockSp.h"
 #include "game/board/ModeManage.h"
+#include "game/board/Scoring.h"
 #include "game/kit/Builders.h"
 #include "game/kit/EffectManager.h"
 #include "game/kit/MusicManager.h"
@@ -53,6 +54,8 @@ constexpr float kCometGlobalZ = 30;
 constexpr int kCometZ = 10;
 /// The first gain's comet aims a little above the foot of the bar.
 constexpr int kFirstCometScore = 50;
+/// The second and third comets of the time bonus aim this many points a second left apart.
+constexpr int kBonusCometPointsPerSecond = 5;
 
 constexpr char kBarTick[] = "RunPlayerProcessBar";
 constexpr float kBarTickSeconds = 0.01f;
@@ -289,7 +292,7 @@ int GameUI::barTop() const {
         return kDuelBarTop;
     }
     const ModeManage* board = ModeManage::existingInstance();
-    return (board ? board->GetTotalTimu() : 0) * 300 + 800;
+    return roadScoreBarTop(board ? board->GetTotalTimu() : 0);
 }
 
 std::string GameUI::shortened(const std::string& text, const char* suffix) {
@@ -363,7 +366,7 @@ void GameUI::PlayAnswerRightParticle() {
         if (GameTimer* timer = DataManagement::getInstance()->getGameTimeNode()) {
             timer->CutTime(static_cast<float>(secondsLeft));
         }
-        const int bonus = 5 * secondsLeft;
+        const int bonus = kBonusCometPointsPerSecond * secondsLeft;
         const int before = m_scoreBeforeAdd == 0 ? kFirstCometScore : m_scoreBeforeAdd;
         launchComet(clock, 0, barHeight * static_cast<float>(before) / top, [this] { startRunbar(); });
         const float tall = barHeight - kBarCap;

@@ -32,6 +32,16 @@ constexpr int kFrameZ = 1;
 constexpr int kBadgeZ = 20;
 constexpr int kEffectZ = 2;
 
+// The mentors' effects on the head-up display: their animations, and how they rank above the board.
+constexpr int kBelkoPressAnimation = 2;
+constexpr int kBelkoHitAnimation = 6;
+constexpr int kSelkaPressAnimation = 21;
+constexpr int kSelkaSweepAnimation = 23;
+constexpr float kThrowSeconds = 0.5f;
+constexpr float kSweepSeconds = 0.8f;
+constexpr float kOverBoardZ = 50;
+constexpr float kOverAllZ = 70;
+
 constexpr Color3B kOn{255, 255, 255};
 constexpr Color3B kOff{100, 100, 100};
 
@@ -120,7 +130,7 @@ Handle<Sprite> throwFrame(Node& parent, const char* frame, float rotation, float
     projectile->setRotation(rotation);
     projectile->setPosition(from);
     parent.addChild(projectile, kEffectZ);
-    projectile->runAction(sequence(moveTo(0.5f, to), removeSelf(), callFunc(std::move(then))));
+    projectile->runAction(sequence(moveTo(kThrowSeconds, to), removeSelf(), callFunc(std::move(then))));
     return projectile;
 }
 
@@ -237,7 +247,8 @@ void GameUI::ButtonEnd(int tag) {
 
 void GameUI::BelkoDianXuanEffect() {
     MenuItemSprite& button = *m_mentors[0].item;
-    playOnce(button, {button.contentSize().width / 2, button.contentSize().height / 2}, 2, 0, nullptr);
+    playOnce(button, {button.contentSize().width / 2, button.contentSize().height / 2}, kBelkoPressAnimation, 0,
+             nullptr);
 }
 
 void GameUI::SelkaPlayEffect() {
@@ -245,12 +256,13 @@ void GameUI::SelkaPlayEffect() {
         return;
     }
     MenuItemSprite& button = *m_mentors[3].item;
-    playOnce(button, {button.contentSize().width / 2, button.contentSize().height / 2}, 21, 0, nullptr);
+    playOnce(button, {button.contentSize().width / 2, button.contentSize().height / 2}, kSelkaPressAnimation, 0,
+             nullptr);
 }
 
 void GameUI::SelkaAttackEffect() {
     const Vec2 from{0.8f * VisibleRect::rightBottom().x, 0.4f * VisibleRect::center().x};
-    throwFrame(*this, "effect3_1.png", -87, 70, from, opponentHeadPoint(), [] {
+    throwFrame(*this, "effect3_1.png", -87, kOverAllZ, from, opponentHeadPoint(), [] {
         if (GameScene* scene = runningScene()) {
             scene->MoveToHead();
         }
@@ -260,9 +272,9 @@ void GameUI::SelkaAttackEffect() {
 void GameUI::BelkoAttackEffect() {
     MusicManager::getInstance()->playEffect(Sound::Belko2);
     const Vec2 hit{VisibleRect::center().x, 0.2f * VisibleRect::top().y};
-    throwFrame(*this, "effect5_1.png", 20, 50, opponentHeadPoint(), hit, [this, hit] {
+    throwFrame(*this, "effect5_1.png", 20, kOverBoardZ, opponentHeadPoint(), hit, [this, hit] {
         MusicManager::getInstance()->playEffect(Sound::Belko3);
-        playOnce(*this, hit, 6, 50, [] {
+        playOnce(*this, hit, kBelkoHitAnimation, kOverBoardZ, [] {
             if (GameScene* scene = runningScene()) {
                 scene->BelkoSkill();
             }
@@ -273,13 +285,13 @@ void GameUI::BelkoAttackEffect() {
 void GameUI::selkaBeAttackedEffect() {
     const Vec2 centre = VisibleRect::center();
     const float y = 0.2f * VisibleRect::top().y;
-    throwFrame(*this, "effect22_1.png", 125, 50, opponentHeadPoint(), {0.3f * centre.x, y}, [this, centre, y] {
+    throwFrame(*this, "effect22_1.png", 125, kOverBoardZ, opponentHeadPoint(), {0.3f * centre.x, y}, [this, centre, y] {
         auto sweep = Sprite::create();
         sweep->setPosition(0.2f * centre.x, y);
-        sweep->setGlobalZ(70);
+        sweep->setGlobalZ(kOverAllZ);
         addChild(sweep, kEffectZ);
-        std::vector<ActionHandle> together{moveTo(0.8f, {1.8f * centre.x, y})};
-        if (auto animation = EffectManager::getInstance()->getAnimate(23)) {
+        std::vector<ActionHandle> together{moveTo(kSweepSeconds, {1.8f * centre.x, y})};
+        if (auto animation = EffectManager::getInstance()->getAnimate(kSelkaSweepAnimation)) {
             together.push_back(animation);
         }
         sweep->runAction(sequence(spawn(std::move(together)), removeSelf(), callFunc([] {
