@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "engine/TextureMemory.h"
 #include "engine/Touch.h"
 #include "engine/sdl/SdlAudioDevice.h"
@@ -212,6 +213,10 @@ struct Driver::State {
         if (stepped) {
             clock.advance(kFrameSeconds);
             awaitHttp();
+            // Pictures loaded in the background are ready by the next frame, for the same reason.
+            if (TextureCache* textures = TextureCache::existingInstance(); textures && textures->pendingLoads() > 0) {
+                textures->finishLoading();
+            }
         } else {
             // Real servers answer in real time, so the frames keep to it.
             std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6)));
