@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Two players on one mirvo-server, each in a game of their own joined with --server, as friends play together.
+
+    together_test.py BIN_DIR
+"""
+
+import json
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+BIN = None
+# The drivers' graphics and sound libraries leave memory behind at exit, and no key store is touched.
+ENVIRONMENT = {**os.environ, "ASAN_OPTIONS": "detect_leaks=0", "DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent"}
+
+
+class Player:
+    """A game played through mirvo-drive, one command a line."""
+
+    def __init__(self, server, data):
+        self.process = subprocess.Popen([os.path.join(BIN, "mirvo-drive"), "--server", server, "--data-dir", data],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=ENVIRONMENT)
+
+    def send(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        answer = json.loads(self.process.stdout.readline())
+        if not answer["ok"]:
+            raise AssertionError(f"{command}: {answer['error']}")
+        return answer
+
+    def find(self, text):
+        """The box of the topmost shown node with this text, or None."""
+        found = [node["box"] for node in self.send("dump")["nodes"] if node.get("text") == text]
+        return found[-1] if found else None
+
+    def wait_for(self, text, seconds=30):
+        deadline = time.monotonic() + seconds
+        while self.find(text) is None:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{text!r} did not show within {seconds} s")
+            self.send("step 0.1")
+
+    def tap(self, text):
+        box = self.find(text)
+        if box is None:
+            raise AssertionError(f"nothing shown to tap reads {text!r}")
+        self.send(f"tap {box[0] + box[2] / 2} {box[1] + box[3] / 2}")
+
+    def start_as_new_visitor(self, name):
+        """From the login screen to the main menu: the quick start, and a name on the name form."""
+        self.wait_for("快速登录")
+        self.tap("快速登录")
+        self.wait_for("GO")
+        self.send("step 0.3")
+        self.tap("请输入昵称")
+        self.send("type " + name)
+        self.tap("GO")
+        self.wait_for("成长之路")
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.stdout.close()
+        return self.process.wait(timeout=60)
+
+
+class Together(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.server = subprocess.Popen([os.path.join(BIN, "mirvo-server"), "--port", "0", "--data-dir",
+                                        os.path.join(self.folder.name, "server")],
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=ENVIRONMENT)
+        ready = self.server.stdout.readline().split()
+        self.assertEqual(ready[:2], ["listening", "on"], ready or self.server.stderr.read())
+        self.address = ready[2]
+
+    def tearDown(self):
+        self.server.terminate()
+        try:
+            self.assertEqual(self.server.wait(timeout=30), 0)
+        finally:
+            self.server.stdout.close()
+            self.server.stderr.close()
+            self.folder.cleanup()
+
+    def test_two_players_join_one_server_each_with_an_account_of_their_own(self):
+        first = Player(self.address, os.path.join(self.folder.name, "first"))
+        second = Player(self.address, os.path.join(self.folder.name, "second"))
+        try:
+            first.start_as_new_visitor("小明")
+            # The first stays in the game while the second comes in.
+            second.start_as_new_visitor("小红")
+        finally:
+            self.assertEqual(first.close(), 0)
+            self.assertEqual(second.close(), 0)
+
+        database = sqlite3.connect(os.path.join(self.folder.name, "server", "mirvo-server.sqlite"))
+        try:
+            players = database.execute("SELECT accid, nickname FROM players").fetchall()
+        finally:
+            database.close()
+        self.assertEqual(sorted(name for _, name in players), ["小明", "小红"])
+        self.assertEqual(len({accid for accid, _ in players}), 2)
+        # Each game keeps its profile for this server apart from those of other servers.
+        host, port = self.address.rsplit(":", 1)
+        for player in ("first", "second"):
+            self.assertTrue(os.path.isdir(os.path.join(self.folder.name, player, "servers", f"{host}_{port}")))
+
+
+if __name__ == "__main__":
+    BIN = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
