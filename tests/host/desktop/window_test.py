@@ -7,6 +7,7 @@ Run under xvfb-run, with the path of the game program as the only argument.
 import ctypes
 import ctypes.util
 import os
+import plistlib
 import subprocess
 import sys
 import tempfile
@@ -63,6 +64,15 @@ class Screen:
 def shows_a_picture(pixels):
     """Whether a window's pixels hold more than a few colours: a picture rather than an empty window."""
     return len(set(pixels[i:i + 3] for i in range(0, len(pixels), 4 * 97))) > 10
+
+
+def read_plist(path):
+    """The dictionary of a property list that the game wrote, or an empty one while there is none."""
+    try:
+        with open(path, "rb") as file:
+            return plistlib.load(file)
+    except (OSError, plistlib.InvalidFileException):
+        return {}
 
 
 def xdotool(*arguments):
@@ -175,6 +185,13 @@ class Window(unittest.TestCase):
             time.sleep(0.2)
         self.fail("the login screen's button never came to rest")
 
+    def wait_until(self, condition, failure, seconds=60):
+        deadline = time.monotonic() + seconds
+        while not condition():
+            if time.monotonic() > deadline:
+                self.fail(failure)
+            time.sleep(0.05)
+
     def test_a_window_of_the_right_shape_that_answers_a_click(self):
         window = self.window()
         width, height = self.geometry(window)
@@ -190,6 +207,9 @@ class Window(unittest.TestCase):
         still = self.button_at_rest(window, (width, height))
         self.assertTrue(shows_a_picture(self.screen.grab(window, width, height)),
                         "the window shows a picture, not one colour")
+        # The buttons act once the login list has come from the game's own configuration server.
+        self.wait_until(lambda: read_plist(os.path.join(self.data.name, "LoginInfo.plist")).get("num", 0) > 0,
+                        "the login list never came")
         xdotool("mousemove", "--window", window, int(width * BUTTON_CENTRE[0]), int(height * BUTTON_CENTRE[1]))
         xdotool("click", 1)
         changed = False
@@ -198,6 +218,8 @@ class Window(unittest.TestCase):
             changed = self.area(window, (width, height)) != still
             time.sleep(0.02)
         self.assertTrue(changed, "nothing answered the click")
+        self.wait_until(lambda: read_plist(os.path.join(self.data.name, "settings.plist")).get("account"),
+                        "the game's own servers gave the new player no account")
 
         # Made narrower by the player, the window takes the 9:16 shape again at the new width.
         xdotool("windowsize", window, 450, height)
