@@ -182,7 +182,6 @@ private:
     void requestSkill(int button, int itemId);
     /// Marks a skill's use as confirmed at once, in a game whose server takes no request for it.
     void confirmWithoutServer(int itemId);
-    void removeTimeUpEffect(Sprite& warning);
 
     Handle<GameUI> m_gameUI;
     Handle<ReadyGoLayer> m_readyGoLayer;
