@@ -31,6 +31,17 @@ public:
     Handle<Node> friendsPage() override;
     Handle<Node> mailPage() override;
     Handle<Node> rankingPage() override;
+
+    // Duels (DuelRoutes.cpp).
+    Handle<Node> rematchInvitationFrame(const std::string& challenger, const std::string& text,
+                                        const std::string& topic, Size size) override;
+    Handle<Node> newPlayerStory() override;
+    void startGuidedDuel() override;
+    Handle<Node> challengeInboxScene() override;
+    Handle<Node> topicChoiceScene() override;
+    Handle<Node> matchingScene() override;
+    void openMatchingScene() override;
+    void openDuelResult() override;
 };
 
 /// What the model and the connections show of their own accord, over the running scene of the moment.

@@ -176,6 +176,10 @@ Handle<Node> Routes::noStaminaFrame(const std::string&) {
     return nullptr;
 }
 
+void Routes::openMatchingScene() {
+    noRoute("the matching screen");
+}
+
 void Routes::openAnswerScene() {
     noRoute("the answer scene");
 }
@@ -188,6 +192,10 @@ Handle<Node> Routes::portraitScreen(int, std::int64_t, bool) {
 Handle<Node> Routes::achievementDetail(int) {
     noRoute("the achievement's detail box");
     return nullptr;
+}
+
+void Routes::openDuelResult() {
+    noRoute("the duel's result");
 }
 
 Routes& routes() {

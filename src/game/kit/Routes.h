@@ -69,6 +69,12 @@ public:
     /// The detail box of achievement 1 to 41.
     virtual Handle<Node> achievementDetail(int achievementId);
 
+    // Duels.
+    /// Replaces the running scene with the matching screen, which waits for the duel that the data store sets up.
+    virtual void openMatchingScene();
+    /// Replaces the running scene with the result screen of the duel just played.
+    virtual void openDuelResult();
+
     // The login road.
     /// Replaces the running scene with the login scene, which starts the login from the beginning.
     virtual void openLoginScene();

@@ -82,6 +82,16 @@ public:
     /// Credits the chest's mentor cards to the player's items.
     void addReward();
 
+    // ---- Challenge invitations (GameCapacityInvitation.cpp) ----
+
+    /// The kind of invitation that the player answers; any other kind only shows its texts.
+    static constexpr int kInvitationWithButtons = 1;
+    /// The invitation to a duel that another player challenged the player to by mail, the one pushed last: its
+    /// three lines of text in a frame of the given size, with accept and refuse for kind 1. It answers the mail
+    /// that it shows, whatever is pushed while it is open.
+    static Handle<GameCapacity> createEnterFightFrame(int kind, std::string first, std::string second,
+                                                      std::string third, Size size);
+
     /// The tag of the message box's OK button does not matter; the network-lost box's button has this one.
     static constexpr int kNetworkLostButtonTag = 1;
 
@@ -103,6 +113,9 @@ private:
     bool InitUnhaveTiliFrame(std::string text);
     bool InitWisidomFrame(int amount);
     bool initDropGift();
+    bool InitEnterFightFrame(int kind, std::string first, std::string second, std::string third, Size size);
+    void EnterFightOKButton(int kind);
+    void EnterFightRefuseButton(int kind);
     void EnterOKButton();
     void EnterRefuseButton();
     void WisidomOKButton();

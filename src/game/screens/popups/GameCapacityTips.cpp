@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/Touch.h"
 #include "game/kit/Builders.h"
+#include "game/kit/DuelState.h"
 #include "game/kit/ErrorCode.h"
 #include "game/kit/Routes.h"
 #include "game/kit/SpriteHelpers.h"
@@ -90,6 +91,7 @@ void GameCapacity::MenuAllCallback(MenuItem& sender) {
     if (sender.tag() == kNetworkLostButtonTag) {
         removeFromParent();
         Director::getInstance()->resume(); // the answer scene paused the game for this box
+        resetDuelState();                  // the duel is abandoned: nothing of it may reach the next one
         routes().openMainMenu();
         return;
     }

@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "game/kit/Builders.h"
+#include "game/kit/DuelState.h"
 #include "game/kit/HeadPortraits.h"
 #include "game/kit/InputBox.h"
 #include "game/kit/MusicManager.h"
@@ -260,6 +261,7 @@ void FriendLayer::challenge(std::uint32_t accountId) {
     data._matchKind = kMatchChallenge;
     data.SetGameMode(GAME_PVP);
     data.LookForTask(TASK_PVP_TOPIC, data._topicType);
+    resetDuelState(); // nothing of an earlier duel may answer this challenge
     data.setDateToServerChallengeFriend(data._challengeEnemyId, data._topicType);
     openInNewScene(routes().matchingScene());
 }

@@ -95,9 +95,12 @@ TEST_F(Popups, MessageBoxesStackAndKeepTouchesFromTheScreen) {
 TEST_F(Popups, TheNetworkLostBoxResumesTheGameOnItsWayToTheMainMenu) {
     const auto box = show(GameCapacity::createTip("", "您的网络出了问题，请重连！", ""));
     director().pause();
+    store().questionlist_vec = {140010001};
     tapText("确 定");
     EXPECT_FALSE(director().isPaused());
-    EXPECT_THAT(routeLog(), ElementsAre("main menu"));
+    // The duel is given up: its battle connection closes and nothing of it is left for the next one.
+    EXPECT_THAT(routeLog(), ElementsAre("close battle", "main menu"));
+    EXPECT_TRUE(store().questionlist_vec.empty());
     EXPECT_TRUE(box.expired());
 }
 

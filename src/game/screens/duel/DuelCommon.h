@@ -1,0 +1,37 @@
+#pragma once
+
+// What the duel screens share: the stamina check before a duel, the two requests that start one, and the way
+// from one duel screen to the next.
+
+#include "engine/Node.h"
+
+#include "wire/Messages.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace mirvo {
+
+class Scene;
+
+/// The text of the no-stamina popup, which offers the shop.
+inline constexpr char kNoStaminaText[] = "体力不足！是否前往商城购买？";
+/// The no-stamina popup lies over everything of its screen.
+inline constexpr int kNoStaminaZ = 1000;
+
+/// Whether the player has the stamina for a duel; when not, shows the no-stamina popup on the screen.
+bool checkStamina(Node& screen);
+
+/// Asks for a random opponent on the topic, which becomes the duel's topic.
+void sendStartMatch(int topic);
+/// Challenges the player or robot on the topic.
+void sendChallenge(int enemyId, int topic);
+
+/// Acts on duel mails: accepts or refuses a challenge, or, without an option, reads results and drops refusals.
+void sendReadMail(const std::vector<std::uint64_t>& mailIds, std::optional<msg::MailOpt> option);
+
+/// Replaces the running scene with this one.
+void openScene(Handle<Scene> scene);
+
+} // namespace mirvo
