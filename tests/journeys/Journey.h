@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace mirvo::test {
@@ -23,11 +24,12 @@ protected:
         m_driver.reset();
     }
 
-    /// Ends the game and starts it again on the same profile, as a player who comes back does.
-    void restart() {
+    /// Ends the game and starts it again on the same profile, as a player who comes back does; with a server,
+    /// it joins that one in real time rather than play on its own.
+    void restart(std::string server = {}) {
         EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
         m_driver.reset();
-        m_driver.emplace(drive::Driver::Options{.dataDir = m_profile.path()});
+        m_driver.emplace(drive::Driver::Options{.dataDir = m_profile.path(), .server = std::move(server)});
     }
 
     drive::Driver& driver() { return *m_driver; }

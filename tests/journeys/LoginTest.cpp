@@ -54,6 +54,26 @@ protected:
         type(text);
     }
 
+    /// Fills the registration form's three boxes, top to bottom, and sends it.
+    void registerAs(const std::string& account, const std::string& password) {
+        waitFor("确认密码：");
+        std::vector<drive::Driver::NodeInfo> boxes;
+        for (const auto& node : driver().nodes()) {
+            if (node.text == "请输入6至12位英文或数字" && node.className == "EditBox") {
+                boxes.push_back(node);
+            }
+        }
+        ASSERT_EQ(boxes.size(), 3u);
+        const std::string fields[] = {account, password, password};
+        for (int i = 0; i < 3; ++i) {
+            driver().tap({boxes[i].box.origin.x + boxes[i].box.size.width / 2,
+                          boxes[i].box.origin.y + boxes[i].box.size.height / 2});
+            type(fields[i]);
+        }
+        // The tap on the button ends the typing before it reaches the button.
+        tap("登  录");
+    }
+
     bool showsText(const std::string& text) {
         const auto nodes = driver().nodes();
         return std::any_of(nodes.begin(), nodes.end(),
@@ -87,26 +107,7 @@ TEST_F(Login, AVisitorRegistersItsAccountAndLogsInWithItAfterALogout) {
     tap("切换账号");
     waitFor("注  册");
     tap("注  册");
-    waitFor("确认密码：");
-    // The three boxes of the registration form, top to bottom, all showing the same prompt.
-    const auto boxes = [&] {
-        std::vector<drive::Driver::NodeInfo> found;
-        for (const auto& node : driver().nodes()) {
-            if (node.text == "请输入6至12位英文或数字" && node.className == "EditBox") {
-                found.push_back(node);
-            }
-        }
-        return found;
-    }();
-    ASSERT_EQ(boxes.size(), 3u);
-    const std::string fields[] = {"xiaoming01", "secret99", "secret99"};
-    for (int i = 0; i < 3; ++i) {
-        driver().tap({boxes[i].box.origin.x + boxes[i].box.size.width / 2,
-                      boxes[i].box.origin.y + boxes[i].box.size.height / 2});
-        type(fields[i]);
-    }
-    // The last tap ends the typing before it reaches the button.
-    tap("登  录");
+    registerAs("xiaoming01", "secret99");
     // The visitor's progress came along: its name, and no name form.
     passTheNotices();
     EXPECT_TRUE(showsText("注册的人"));
@@ -120,6 +121,84 @@ TEST_F(Login, AVisitorRegistersItsAccountAndLogsInWithItAfterALogout) {
     tap("登  录");
     passTheNotices();
     EXPECT_TRUE(showsText("注册的人"));
+}
+
+TEST_F(Login, AWrongPasswordIsRefusedAndTheKeptOneStillLetsThePlayerIn) {
+    waitFor("账号登录");
+    tap("账号登录");
+    waitFor("注  册");
+    tap("注  册");
+    registerAs("xiaohong02", "secret77");
+    chooseName("小红");
+    logOut();
+    settle();
+
+    // The form opens with the account; a slip of the finger adds to the password.
+    tap("切换账号");
+    waitFor("●●●●●●●●");
+    tap("●●●●●●●●");
+    type("8");
+    tap("登  录");
+    waitFor("账号不存在或账户或密码错误");
+    settle();
+    tap("确  定");
+    EXPECT_EQ(driver().sceneClass(), "LoginLayer");
+
+    // Closed and opened again, the form holds the password that worked, and it works.
+    tap("3");
+    settle();
+    tap("切换账号");
+    waitFor("登  录");
+    tap("登  录");
+    passTheNotices();
+    EXPECT_TRUE(showsText("小红"));
+}
+
+TEST_F(Login, AfterALogoutAnotherAccountIsRegisteredAndNamed) {
+    waitFor("账号登录");
+    tap("账号登录");
+    waitFor("注  册");
+    tap("注  册");
+    registerAs("first003", "secret55");
+    chooseName("第一个人");
+    logOut();
+    settle();
+    tap("切换账号");
+    waitFor("注  册");
+    tap("注  册");
+    registerAs("second03", "secret66");
+    // A new account: the name form again, and the menu under the new name.
+    chooseName("第二个人");
+    EXPECT_FALSE(showsText("第一个人"));
+}
+
+TEST_F(Login, TheSettingsPageTellsTheAccountTakesFeedbackAndRedeemsAGiftCode) {
+    waitFor("快速登录");
+    tap("快速登录");
+    chooseName("设置的人");
+    tap("307");
+    waitFor("查看账号");
+    tap("查看账号");
+    waitFor("账号密码请妥善保管");
+    EXPECT_TRUE(showsText("密码：******"));
+    tap("密码：******");
+    EXPECT_TRUE(showsText("密码：908172"));
+    driver().tap({540, 100});
+    settle();
+    EXPECT_FALSE(showsText("账号密码请妥善保管"));
+
+    tap("请输入您的个人意见,我们会认真对待!");
+    type("第三关的提示不太清楚");
+    tap("提交反馈");
+    waitFor("提交反馈成功");
+    settle();
+    tap("确  定");
+
+    tap("礼品兑换码");
+    waitFor("立即兑换");
+    tap("立即兑换");
+    waitFor("输入内容不能为空");
+    tap("确  定");
 }
 
 } // namespace
