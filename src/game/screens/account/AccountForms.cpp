@@ -33,7 +33,8 @@ Node* addFormBackground(Node& form) {
 }
 
 void addFormLabel(Node& form, const char* text, float fontSize, Vec2 position) {
-    addLabel(form, text, fontSize, position, {.slot = {.z = kLogoZ}});
+    // Under a form opened over this one, as the registration form is over the account form.
+    addLabel(form, text, fontSize, position);
 }
 
 Handle<EditBox> addFormBox(Node& frame, const char* placeholder, EditBox::InputFlag flag, MENU_IPUTBOX kind,
