@@ -42,6 +42,13 @@ public:
     Handle<Node> matchingScene() override;
     void openMatchingScene() override;
     void openDuelResult() override;
+
+    // The rewards and the economy (RewardRoutes.cpp).
+    Handle<Node> shopPage() override;
+    Handle<Node> tasksPage() override;
+    Handle<Node> exchangePage() override;
+    Handle<Node> activitiesPage() override;
+    Handle<Node> shakeGiftScene() override;
 };
 
 /// What the model and the connections show of their own accord, over the running scene of the moment.

@@ -2,10 +2,13 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/NotificationCentre.h"
 #include "engine/RenderToImage.h"
+#include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "game/kit/HostBridge.h"
 #include "game/model/Outbox.h"
+#include "game/model/SettingsKeys.h"
 
 #include <array>
 #include <string_view>
@@ -68,7 +71,10 @@ void C_share::C_WeixinDeglu() {
 }
 
 void C_share::GoBackmessage() {
+    Settings& settings = *Settings::getInstance();
+    settings.setInt(keys::kMakeFriendNum, settings.getInt(keys::kMakeFriendNum, 0) + 1);
     sendRequest(ConnectionKind::Platform, MessageId::AddShareNumReq, msg::AddShareNumReq());
+    NotificationCentre::getInstance()->post(kNotificationPlayerAddSharedNum);
 }
 
 } // namespace mirvo

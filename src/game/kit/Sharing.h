@@ -28,6 +28,9 @@ enum Shared_ : int {
 inline constexpr char kSharePicture[] = "PublicUI/share_needicon.png";
 inline constexpr char kShareFile[] = "share_neediconan.png";
 
+/// Posted, with no object, when a finished share was counted; the count is under the share-count setting.
+inline constexpr char kNotificationPlayerAddSharedNum[] = "PlayerAddSharedNum";
+
 /// The text of a share: the kind's text with the caller's text in its one gap, or the empty text for a kind
 /// outside the table. The caller's text is put in as it is, never read as a format.
 std::string shareText(Shared_ kind, const std::string& text);
@@ -44,7 +47,7 @@ public:
     void Zanting();
     /// Opens the social messaging app.
     void C_WeixinDeglu();
-    /// Asks the platform server to count a finished share.
+    /// Counts a finished share, here for the activities and on the platform server, which pays for them.
     void GoBackmessage();
 };
 

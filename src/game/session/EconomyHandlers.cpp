@@ -101,8 +101,8 @@ void NetWorkManager::receiveGachaRewardRespID(int length, const std::string& bod
     if (!session::parse(reply, length, body)) {
         return;
     }
-    session::logResult<msg::GachaRewardResp>(static_cast<int>(reply.result()));
-    if (reply.result() == 0) {
+    // A refused chest says why; the screen then shows no cards.
+    if (session::succeeded(reply)) {
         // The screen shows the rewards of this chest, not what an earlier one left behind.
         gachaRewardKinds.clear();
         gachaRewardCounts.clear();

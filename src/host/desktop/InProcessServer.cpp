@@ -1,6 +1,7 @@
 #include "host/desktop/InProcessServer.h"
 
 #include "engine/Clock.h"
+#include "engine/Random.h"
 
 #include <fmt/format.h>
 
@@ -10,9 +11,15 @@ std::int64_t InProcessServer::GameClock::wallMilliseconds() const {
     return clock().wallMilliseconds();
 }
 
-InProcessServer::InProcessServer(const std::filesystem::path& profile) : m_server(options(profile, m_clock)) {}
+std::uint32_t InProcessServer::GameChance::below(std::uint32_t bound) {
+    return static_cast<std::uint32_t>(random().below(static_cast<int>(bound)));
+}
 
-server::ServerOptions InProcessServer::options(const std::filesystem::path& profile, const server::Clock& clock) {
+InProcessServer::InProcessServer(const std::filesystem::path& profile)
+    : m_server(options(profile, m_clock, m_chance)) {}
+
+server::ServerOptions InProcessServer::options(const std::filesystem::path& profile, const server::Clock& clock,
+                                               server::Chance& chance) {
     server::ServerOptions options;
     // Nobody else may reach the accounts of a game played alone, and fixed ports would clash with a second
     // profile, or with a mirvo-server, on the same machine.
@@ -20,6 +27,7 @@ server::ServerOptions InProcessServer::options(const std::filesystem::path& prof
     options.configPort = 0;
     options.dataDir = dataFolder(profile);
     options.clock = &clock;
+    options.chance = &chance;
     return options;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/Chance.h"
 #include "server/Clock.h"
 #include "server/LocalServer.h"
 
@@ -37,9 +38,17 @@ private:
         std::int64_t wallMilliseconds() const override;
     };
 
-    static server::ServerOptions options(const std::filesystem::path& profile, const server::Clock& clock);
+    /// The server draws from the game's own stream, so that the driver's seed replays its draws too.
+    class GameChance final : public server::Chance {
+    public:
+        std::uint32_t below(std::uint32_t bound) override;
+    };
+
+    static server::ServerOptions options(const std::filesystem::path& profile, const server::Clock& clock,
+                                         server::Chance& chance);
 
     GameClock m_clock;
+    GameChance m_chance;
     server::LocalServer m_server;
 };
 

@@ -97,12 +97,12 @@ TEST_F(EconomyHandlers, TheShakeGiftRepliesWakeItsScreenAtTheNextTick) {
     EXPECT_EQ(posts.names(), (std::vector<std::string>{kNotificationShakeReply, kNotificationChestReply}));
     EXPECT_FALSE(store().getUserInfo()._isShakeAllowed);
 
-    // A failed chest keeps the list but still wakes the screen; a lost shake is lost.
+    // A failed chest says why and keeps the list, but still wakes the screen; a lost shake is lost.
     chest.set_result(884);
     deliver(chest);
     EXPECT_EQ(session().gachaRewardKinds.size(), 3u);
     EXPECT_TRUE(store().getUserInfo()._isRewardAllowed);
-    EXPECT_TRUE(routed.opened.empty());
+    EXPECT_EQ(routed.opened, (std::vector<std::string>{"tip 摇一摇次数限制"}));
     shake.set_isgacha(2);
     deliver(shake);
     EXPECT_FALSE(store().getUserInfo()._isShakeDone);
