@@ -79,7 +79,7 @@ class BakedEconomyTest(unittest.TestCase):
             ("tasks.tsv", "106\tdaily\t11\t1\tdimond\t5\t分享1次排行榜\n", "", "no task counts the statistics 11"),
             ("tasks.tsv", "102\tdaily", "101\tdaily", "task 101 is listed twice"),
             ("shop.tsv", "4\t1\t10009\t", "4\t1\t10001\t", "the mentor tab sells the cards"),
-            ("shop.tsv", "1\t1\t101\t1\t体力\t5\t100\tdimond", "1\t1\t101\t1\t体力\t5\t100\tcoins",
+            ("shop.tsv", "1\t1\t101\t1\t体力×\t5\t100\tdimond", "1\t1\t101\t1\t体力×\t5\t100\tcoins",
              "pay must be one of"),
             ("shop.tsv", "2\t2\t202\t", "2\t3\t202\t", "expected 2"),
             ("shop.tsv", "3000\t110\t", "3000\t105\t", "comes out as 3149"),
