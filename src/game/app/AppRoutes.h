@@ -49,6 +49,8 @@ public:
     Handle<Node> exchangePage() override;
     Handle<Node> activitiesPage() override;
     Handle<Node> shakeGiftScene() override;
+    Handle<Node> achievementsScene() override;
+    Handle<Node> achievementDetail(int achievementId) override;
 };
 
 /// What the model and the connections show of their own accord, over the running scene of the moment.

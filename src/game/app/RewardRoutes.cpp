@@ -1,6 +1,8 @@
 // The screens of the rewards and the economy, as the main menu, the currency bar and the popups open them.
 
 #include "game/app/AppRoutes.h"
+#include "game/screens/rewards/AchieveBombbox.h"
+#include "game/screens/rewards/AchieveSystem.h"
 #include "game/screens/rewards/Exchange.h"
 #include "game/screens/rewards/GameActivityLayer.h"
 #include "game/screens/rewards/ShakeGiftScene.h"
@@ -27,6 +29,14 @@ Handle<Node> AppRoutes::activitiesPage() {
 
 Handle<Node> AppRoutes::shakeGiftScene() {
     return ShakeGiftScene::create();
+}
+
+Handle<Node> AppRoutes::achievementsScene() {
+    return AchieveSystem::createLayer(1, 38);
+}
+
+Handle<Node> AppRoutes::achievementDetail(int achievementId) {
+    return AchieveBombbox::createLayer(achievementId);
 }
 
 } // namespace mirvo

@@ -17,7 +17,6 @@ namespace {
 
 constexpr char kScrollEnd[] = "onScrollEnd";
 /// Tells the achievements tutorial that a detail box opened.
-constexpr char kNotificationAchieveNewbie[] = "AchieveNewbie1";
 constexpr char kNoStaminaText[] = "体力不足！是否前往商城购买？";
 constexpr int kNoStaminaZ = 1000;
 constexpr int kAchievementDetailZ = 30;

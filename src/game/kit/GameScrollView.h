@@ -8,6 +8,9 @@ namespace mirvo {
 
 class GameScrollView;
 
+/// Posted, with no object, when a tap on the achievement pages opens an achievement's details.
+inline constexpr char kNotificationAchieveNewbie[] = "AchieveNewbie1";
+
 /// The screen that fills the pages of a `GameScrollView` and hears where it settles.
 class GameScrollViewDelegate {
 public:

@@ -156,7 +156,9 @@ bool ShakeGiftScene::init() {
     } else {
         text = store()._userData._OwnInformation._gachaNum < 1 ? kUsedUpText : drawsText(kReadyText);
     }
-    _tipLabel = addLabel(*group, text, 50, {_tipPosX, _centerY}, {.wrapWidth = 390, .slot = {.z = 3}}).get();
+    _tipLabel = addLabel(*group, text, 50, {_tipPosX, _centerY},
+                         {.wrapWidth = 390, .align = TextAlign::Center, .slot = {.z = 3}})
+                    .get();
 
     auto menu = addMenu(*this, {.z = 1});
     addButton(*menu, kBackButton, "", {0.937f * right, 0.9358f * top}, [this](MenuItem&) { ButtonCallBack(); });
