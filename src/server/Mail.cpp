@@ -183,31 +183,36 @@ void readMail(Server& server, Connection& connection, const msg::ReadMailReq& re
     const msg::MailOpt option = request.has_opt() ? request.opt() : msg::OPT_NONE;
     msg::ReadMailResp response;
     response.set_opt(option);
-    std::vector<Currency> changed;
-    int handled = 0;
+    // Only its owner may touch a mail, and a read that names a mail the player does not have changes nothing:
+    // the client shows what it collected from the whole list it named.
+    std::vector<StoredMail> mails;
     for (const std::uint64_t id : request.mail_id()) {
+        if (std::any_of(mails.begin(), mails.end(),
+                        [id](const StoredMail& mail) { return mail.id == static_cast<std::int64_t>(id); })) {
+            continue; // named twice, collected once
+        }
         const auto mail = findMail(server, id);
-        // Only its owner may touch a mail; somebody else's id is as good as none.
         if (!mail || mail->owner != accid) {
-            continue;
-        }
-        switch (option) {
-        case msg::OPT_NONE:
-            collect(server, *mail, response, changed);
+            mails.clear();
             break;
-        case msg::OPT_ADD_FRIEND:
-        case msg::OPT_IGNORE_FRIEND:
-            deleteMail(server, mail->id);
-            break;
-        default:
-            continue; // the duels answer their own options
         }
-        ++handled;
+        mails.push_back(*mail);
     }
-    response.set_result(handled > 0 ? 0 : kNoSuchMail);
-    if (handled == 0) {
-        response.clear_items();
+    const bool known = option == msg::OPT_NONE || option == msg::OPT_ADD_FRIEND || option == msg::OPT_IGNORE_FRIEND;
+    std::vector<Currency> changed;
+    if (mails.empty() || !known) {
+        response.set_result(kNoSuchMail);
+        connection.send(response);
+        return;
     }
+    for (const StoredMail& mail : mails) {
+        if (option == msg::OPT_NONE) {
+            collect(server, mail, response, changed);
+        } else {
+            deleteMail(server, mail.id);
+        }
+    }
+    response.set_result(0);
     connection.send(response);
     pushTotals(server, connection, changed);
 }

@@ -195,8 +195,11 @@ TEST_F(Social, AMailIsCollectedOnceByItsOwnerAndANoticeStaysRead) {
     EXPECT_EQ(byKind[msg::SYS_NOTICE_MAIL].attachment().cdkey(), "K7Q2");
 
     EXPECT_EQ(read(*b.client, {byKind[msg::SYS_GOLD_MAIL].mail_id()}).result(), 300u) << "not b's mail";
+    EXPECT_EQ(read(*a.client, {byKind[msg::SYS_GOLD_MAIL].mail_id(), 999'999}).result(), 300u)
+        << "a collection that names a mail the player lacks changes nothing";
 
-    auto reply = read(*a.client, {byKind[msg::SYS_GOLD_MAIL].mail_id(), byKind[msg::BRAIN_MAIL].mail_id()});
+    auto reply = read(*a.client, {byKind[msg::SYS_GOLD_MAIL].mail_id(), byKind[msg::BRAIN_MAIL].mail_id(),
+                                  byKind[msg::SYS_GOLD_MAIL].mail_id()});
     EXPECT_EQ(reply.result(), 0u);
     EXPECT_EQ(reply.opt(), msg::OPT_NONE);
     const auto gold = arrived<msg::UpdateGold>(*a.client);

@@ -24,6 +24,7 @@ public:
     static constexpr int kDelayCarrierTag = 20;
     /// The tag of the menu of the picture, back and follow buttons.
     static constexpr int kButtonMenuTag = 666;
+    static constexpr int kBackTag = 1;
 
     static Handle<PlayerInfo> create(int mode, std::int64_t accid);
 

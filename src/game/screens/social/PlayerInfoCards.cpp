@@ -246,7 +246,7 @@ void PlayerInfo::AddFacePicAndCut() {
                              {.scale = 0.9f});
     addSprite(*m_contentLayer, kHalo, {picture->position().x, 0.605f * VisibleRect::top().y}, {.slot = {.z = kHaloZ}});
     addButton(*menu, kBackButton, "", {0.937f * VisibleRect::right().x, 0.9358f * VisibleRect::top().y},
-              [this](MenuItem&) { BackMenu(); });
+              [this](MenuItem&) { BackMenu(); }, {.slot = {.tag = kBackTag}});
     m_followItem =
         addButton(*menu, kActionButton, m_mode == kFriendCard ? "取消关注" : "添加关注", ofCentre(1.48f, 1.05f),
                   [this](MenuItem&) { Chuliaddfriend(); }, {.fontSize = 70, .pressedFontSize = 63, .scale = 0.6364f});
