@@ -1,6 +1,7 @@
 #include "engine/FileUtils.h"
 
 #include "tables/PropertyList.h"
+#include "tables/Resources.h"
 
 #include "engine/Log.h"
 #include <fstream>
@@ -11,7 +12,7 @@ namespace mirvo {
 
 namespace fs = std::filesystem;
 
-FileUtils::FileUtils() : m_assets(MIRVO_ASSETS_DIR) {}
+FileUtils::FileUtils() : m_assets(bakedAssetsDirectory()) {}
 
 void FileUtils::setWritablePath(const fs::path& folder) {
     std::error_code error;

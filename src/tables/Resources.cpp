@@ -8,10 +8,30 @@ namespace mirvo {
 
 namespace {
 
+/// Where an installed program's assets lie, from the folder of the program.
+constexpr std::string_view kInstalledAssets = MIRVO_INSTALLED_ASSETS;
+
+std::filesystem::path findBakedAssets() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed = (program.parent_path() / kInstalledAssets).lexically_normal();
+        if (std::filesystem::is_directory(installed, error)) {
+            return installed;
+        }
+    }
+    return MIRVO_ASSETS_DIR;
+}
+
 std::mutex directoriesMutex;
-std::vector<std::filesystem::path> directories{MIRVO_ASSETS_DIR};
+std::vector<std::filesystem::path> directories{bakedAssetsDirectory()};
 
 } // namespace
+
+std::filesystem::path bakedAssetsDirectory() {
+    static const std::filesystem::path found = findBakedAssets();
+    return found;
+}
 
 void setResourceDirectories(std::vector<std::filesystem::path> newDirectories) {
     const std::lock_guard lock(directoriesMutex);

@@ -21,6 +21,7 @@
 #include "host/desktop/Options.h"
 #include "host/desktop/Profile.h"
 #include "host/desktop/SealedFileStore.h"
+#include "tables/Resources.h"
 
 #include <fmt/format.h>
 
@@ -304,7 +305,8 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
     }
     const Backend backend{state.renderer.get(), &*state.images,   &*state.glyphs,     &*state.audio,
                           &state.textInput,     &state.clipboard, &*state.credentials};
-    state.app = std::make_unique<Application>(backend, Application::Config{folder, MIRVO_ASSETS_DIR, state.servers});
+    state.app =
+        std::make_unique<Application>(backend, Application::Config{folder, bakedAssetsDirectory(), state.servers});
     state.bridge.emplace(state.clipboard, folder);
     state.bridge->reportDevice();
     random().seed(state.options.seed);

@@ -13,6 +13,7 @@
 #include "host/desktop/Options.h"
 #include "host/desktop/Profile.h"
 #include "host/desktop/SdlInput.h"
+#include "tables/Resources.h"
 
 #include <SDL.h>
 
@@ -355,6 +356,7 @@ int runDesktop(int argc, const char* const* argv) {
             return fail("cannot draw in the window (" + why + ")");
         }
         log::info("Drawing {}", renderer->accelerated() ? "on the graphics card" : "in software");
+        log::info("Pictures, sounds and tables from {}", bakedAssetsDirectory().string());
         SdlImageCodec images;
         SdlGlyphSource glyphs(*fonts);
         SdlAudioDevice audio;
@@ -365,7 +367,7 @@ int runDesktop(int argc, const char* const* argv) {
         SdlClipboard clipboard;
         const Backend backend{renderer.get(), &images, &glyphs, &audio, &textInput, &clipboard, keys.store.get()};
         {
-            Application app(backend, {folder, MIRVO_ASSETS_DIR, servers});
+            Application app(backend, {folder, bakedAssetsDirectory(), servers});
             DesktopBridge bridge(clipboard, folder);
             bridge.reportDevice();
             app.start();
