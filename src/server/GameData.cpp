@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <system_error>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr char kBannedWordsFile[] = "minggan.xml";
 constexpr char kSignInRewardsFile[] = "QDReward/QDreward.plist";
 constexpr char kRobotsFile[] = "data/RobotConfig.xml";
+constexpr char kCompetitionLayoutsFile[] = "gamedata/topicCategories99/Leveldata99.plist";
 
 std::filesystem::path find(const std::vector<std::filesystem::path>& directories, std::string_view name) {
     for (const auto& directory : directories) {
@@ -65,6 +67,34 @@ std::vector<RobotProfile> readRobots(const std::filesystem::path& path) {
     return robots;
 }
 
+/// A layout's key joins its question ids with '_'; its word list gives each id's answer. A puzzle whose key and
+/// word list disagree could never be solved, so it is left out.
+std::vector<CompetitionPuzzle> readPuzzles(const std::filesystem::path& path) {
+    std::vector<CompetitionPuzzle> puzzles;
+    for (const auto& [key, layout] : readPropertyListFile(path)) {
+        CompetitionPuzzle puzzle;
+        std::string_view rest = key;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('_');
+            const std::string part(rest.substr(0, end));
+            puzzle.ids.push_back(std::strtoull(part.c_str(), nullptr, 10));
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        }
+        const Value& words = layout["WordDicData"];
+        for (const std::uint64_t id : puzzle.ids) {
+            if (const Value& answer = words[std::to_string(id)]; answer.isString() && id != 0) {
+                puzzle.answers[id] = answer.asString();
+            }
+        }
+        if (!puzzle.ids.empty() && puzzle.answers.size() == puzzle.ids.size()) {
+            puzzles.push_back(std::move(puzzle));
+        } else {
+            spdlog::warn("the competition puzzle {} has no answer for each of its questions; it is not played", key);
+        }
+    }
+    return puzzles;
+}
+
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
     while (!text.empty()) {
@@ -107,6 +137,11 @@ GameData GameData::load(const std::vector<std::filesystem::path>& directories) {
         data.robots = readRobots(path);
     } else {
         spdlog::warn("{} not found: no robot fills the lists", kRobotsFile);
+    }
+    if (const auto path = find(directories, kCompetitionLayoutsFile); !path.empty()) {
+        data.competitionPuzzles = readPuzzles(path);
+    } else {
+        spdlog::warn("{} not found: competition sessions are not held", kCompetitionLayoutsFile);
     }
     return data;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct RobotProfile {
     std::uint32_t iconId = 1;
 };
 
+/// A crossword of the competition: its question ids in the order of its layout key, and each one's answer.
+struct CompetitionPuzzle {
+    std::vector<std::uint64_t> ids;
+    std::map<std::uint64_t, std::string> answers;
+};
+
 /// The baked data files that the server reads as the game does, loaded once at start.
 struct GameData {
     /// Words that no nickname may contain.
@@ -39,6 +46,8 @@ struct GameData {
     EconomyData economy;
     /// The packaged robots, by account id.
     std::vector<RobotProfile> robots;
+    /// The competition's puzzles, in the order of their layout keys.
+    std::vector<CompetitionPuzzle> competitionPuzzles;
 
     /// Reads the files from the first directory that holds each.
     static GameData load(const std::vector<std::filesystem::path>& directories);

@@ -75,6 +75,7 @@ LocalServer::Impl::Impl(ServerOptions given)
 
     data = GameData::load(options.assetDirectories.empty() ? resourceDirectories() : options.assetDirectories);
     settings.visitorPassword = options.visitorPassword;
+    settings.competitionEverySeconds = options.competitionEverySeconds;
     hasher = std::make_unique<PasswordHasher>(loop);
     server = std::make_unique<Server>(loop, *database, *clock, timers, *hasher, data, settings, *chance);
     try {

@@ -35,6 +35,8 @@ struct ServerOptions {
     Chance* chance = nullptr;
     /// The password of visitor accounts, which their clients send at every login.
     std::string visitorPassword = "908172";
+    /// A competition session every so many seconds in place of the timetable; 0 keeps the timetable.
+    std::int64_t competitionEverySeconds = 0;
     /// Bytes that may wait for a client to read them before the server gives up on the client.
     std::size_t maxQueuedBytes = 1 << 20;
 };

@@ -26,6 +26,8 @@ namespace mirvo::server {
 struct Settings {
     /// The password that visitor accounts are created with and that their clients send ever after.
     std::string visitorPassword = "908172";
+    /// A competition session every so many seconds in place of the timetable; 0 keeps the timetable.
+    std::int64_t competitionEverySeconds = 0;
 };
 
 /// The entered platform connection of each account online.

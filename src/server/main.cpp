@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir,
                    fmt::format("Where the accounts are kept (default {})", defaultDataDir().string()))
         ->type_name("DIR");
+    app.add_option("--competition-every", options.competitionEverySeconds,
+                   "Hold a competition session every so many seconds instead of at the set times")
+        ->check(CLI::PositiveNumber)
+        ->type_name("SECONDS");
     CLI11_PARSE(app, argc, argv);
     options.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::absolute(dataDir);
 

@@ -297,7 +297,7 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
         // Alone, the driver plays on the game's own servers, under the same stepped clock.
         setClock(&state.clock);
         try {
-            state.server = std::make_unique<desktop::InProcessServer>(folder);
+            state.server = std::make_unique<desktop::InProcessServer>(folder, state.options.competitionEverySeconds);
         } catch (const server::StartError& failure) {
             throw std::runtime_error(std::string("cannot start the game's servers: ") + failure.what());
         }

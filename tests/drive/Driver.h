@@ -24,6 +24,8 @@ public:
         /// stepped clock.
         std::string server;
         std::uint32_t seed = 0;
+        /// A competition session every so many seconds on the game's own servers; 0 keeps the timetable.
+        std::int64_t competitionEverySeconds = 0;
     };
 
     /// One node that the player can see.

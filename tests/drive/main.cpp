@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     app.add_option("--server", options.server, "Play on these servers, in real time")->type_name("HOST:PORT");
     app.add_option("--seed", options.seed, "Starts the game's random numbers here")->type_name("N");
+    app.add_option("--competition-every", options.competitionEverySeconds,
+                   "Hold a competition session every so many seconds on the game's own servers")
+        ->check(CLI::PositiveNumber)
+        ->type_name("SECONDS");
     CLI11_PARSE(app, argc, argv);
     options.dataDir = dataDir;
 

@@ -136,6 +136,7 @@ void ServerTest::startServer(std::size_t maxQueuedBytes) {
     options.clock = &m_clock;
     options.chance = &m_chance;
     options.maxQueuedBytes = maxQueuedBytes;
+    options.competitionEverySeconds = m_competitionEvery;
     m_server = std::make_unique<server::LocalServer>(options);
 }
 

@@ -139,6 +139,8 @@ protected:
     TemporaryDirectory m_assets;
     SteppedServerClock m_clock;
     ScriptedChance m_chance;
+    /// A competition session every so many seconds for the servers started from now on; 0 keeps the timetable.
+    std::int64_t m_competitionEvery = 0;
     std::unique_ptr<server::LocalServer> m_server;
     msg::EnterPlatResp snapshot;
 };

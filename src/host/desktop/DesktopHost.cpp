@@ -329,7 +329,7 @@ int runDesktop(int argc, const char* const* argv) {
     std::string servers = options.server;
     if (servers.empty()) {
         try {
-            server = std::make_unique<InProcessServer>(folder);
+            server = std::make_unique<InProcessServer>(folder, options.competitionEverySeconds);
         } catch (const server::StartError& failure) {
             SDL_Quit();
             return fail(std::string("cannot start the game's servers: ") + failure.what());

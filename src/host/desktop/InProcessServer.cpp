@@ -15,11 +15,11 @@ std::uint32_t InProcessServer::GameChance::below(std::uint32_t bound) {
     return static_cast<std::uint32_t>(random().below(static_cast<int>(bound)));
 }
 
-InProcessServer::InProcessServer(const std::filesystem::path& profile)
-    : m_server(options(profile, m_clock, m_chance)) {}
+InProcessServer::InProcessServer(const std::filesystem::path& profile, std::int64_t competitionEverySeconds)
+    : m_server(options(profile, m_clock, m_chance, competitionEverySeconds)) {}
 
 server::ServerOptions InProcessServer::options(const std::filesystem::path& profile, const server::Clock& clock,
-                                               server::Chance& chance) {
+                                               server::Chance& chance, std::int64_t competitionEverySeconds) {
     server::ServerOptions options;
     // Nobody else may reach the accounts of a game played alone, and fixed ports would clash with a second
     // profile, or with a mirvo-server, on the same machine.
@@ -28,6 +28,7 @@ server::ServerOptions InProcessServer::options(const std::filesystem::path& prof
     options.dataDir = dataFolder(profile);
     options.clock = &clock;
     options.chance = &chance;
+    options.competitionEverySeconds = competitionEverySeconds;
     return options;
 }
 

@@ -15,7 +15,8 @@ namespace mirvo::desktop {
 class InProcessServer {
 public:
     /// Throws server::StartError, with one line.
-    explicit InProcessServer(const std::filesystem::path& profile);
+    /// `competitionEverySeconds` other than 0 holds a competition session that often instead of at the set times.
+    explicit InProcessServer(const std::filesystem::path& profile, std::int64_t competitionEverySeconds = 0);
     InProcessServer(const InProcessServer&) = delete;
     InProcessServer& operator=(const InProcessServer&) = delete;
 
@@ -45,7 +46,7 @@ private:
     };
 
     static server::ServerOptions options(const std::filesystem::path& profile, const server::Clock& clock,
-                                         server::Chance& chance);
+                                         server::Chance& chance, std::int64_t competitionEverySeconds);
 
     GameClock m_clock;
     GameChance m_chance;

@@ -69,6 +69,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                 return isServerAddress(text) ? std::string() : "not HOST:PORT with a port from 1 to 65535: " + text;
             },
             "HOST:PORT");
+    app.add_option("--competition-every", options.competitionEverySeconds,
+                   "Hold a competition session every so many seconds on the game's own servers, instead of at the "
+                   "set times")
+        ->check(CLI::PositiveNumber)
+        ->type_name("SECONDS");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ struct Options {
     std::filesystem::path dataDir;
     /// HOST:PORT of a running mirvo-server; empty to play on servers inside the game.
     std::string server;
+    /// A competition session every so many seconds on the servers inside the game; 0 keeps the timetable.
+    std::int64_t competitionEverySeconds = 0;
 };
 
 /// Either options to run with, or an exit: `--help` and `--version` print and exit with 0, a bad option prints

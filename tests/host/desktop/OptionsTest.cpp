@@ -40,6 +40,19 @@ TEST(Options, RefusesAServerThatIsNoHostAndPortInOneLine) {
     }
 }
 
+TEST(Options, ACompetitionIntervalIsAWholeNumberOfSecondsAboveZero) {
+    const ParsedOptions given = parse({"--competition-every", "600"});
+    ASSERT_TRUE(given.options) << given.output;
+    EXPECT_EQ(given.options->competitionEverySeconds, 600);
+    EXPECT_EQ(parse({}).options->competitionEverySeconds, 0) << "the timetable";
+    for (const char* seconds : {"0", "-5", "ten", "1.5"}) {
+        SCOPED_TRACE(seconds);
+        const ParsedOptions parsed = parse({"--competition-every", seconds});
+        EXPECT_FALSE(parsed.options);
+        EXPECT_EQ(parsed.exitCode, 2);
+    }
+}
+
 TEST(Options, KeepsAProfileForEachServerSoThatAccountsNeverMix) {
     const std::filesystem::path data = "/home/player/.local/share/mirvo";
     EXPECT_EQ(profileFolder(data, ""), data);
