@@ -30,7 +30,7 @@ constexpr std::int64_t kEarlyMilliseconds = 1000;
 constexpr std::int64_t kLateMilliseconds = 2000;
 /// Between the questions and the client's own clock lie the opening banner and the flip of the board; a client
 /// may count that much less than the server, and no less.
-constexpr std::int64_t kLeadInMilliseconds = 6000;
+constexpr std::int64_t kLeadInMilliseconds = 10000;
 /// The place reported for answers that do not solve the board, which the client reads as a signed -4533.
 constexpr std::uint32_t kUnfinishedRank = static_cast<std::uint32_t>(-4533);
 

@@ -323,7 +323,7 @@ TEST_F(Competition, AnswersAreCheckedAndTimedOnTheServerWithOneResultForEachEntr
     answer(*second, 1'000);
     results = arrived<msg::PlayerFDResult>(*second);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].time(), 44'000u);
+    EXPECT_EQ(results[0].time(), 40'000u);
     EXPECT_EQ(results[0].rank(), 2u);
     EXPECT_EQ(arrived<msg::NotifyFDFinishedNum>(*first).at(0).finished_num(), 2u);
     answer(*second, 30'000);
