@@ -303,8 +303,10 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
         }
         state.servers = state.server->configurationServer();
     }
-    const Backend backend{state.renderer.get(), &*state.images,   &*state.glyphs,     &*state.audio,
-                          &state.textInput,     &state.clipboard, &*state.credentials};
+    Renderer* renderer =
+        state.options.wrapRenderer ? state.options.wrapRenderer(*state.renderer) : state.renderer.get();
+    const Backend backend{renderer,         &*state.images,   &*state.glyphs,     &*state.audio,
+                          &state.textInput, &state.clipboard, &*state.credentials};
     state.app =
         std::make_unique<Application>(backend, Application::Config{folder, bakedAssetsDirectory(), state.servers});
     state.bridge.emplace(state.clipboard, folder);

@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace mirvo {
+class Renderer;
+} // namespace mirvo
 
 namespace mirvo::drive {
 
@@ -26,6 +31,9 @@ public:
         std::uint32_t seed = 0;
         /// A competition session every so many seconds on the game's own servers; 0 keeps the timetable.
         std::int64_t competitionEverySeconds = 0;
+        /// Given the renderer that draws into memory, the one that the game is to draw with: a wrapper that
+        /// watches the draw calls, for a benchmark. It must outlive the driver. Empty for the renderer itself.
+        std::function<Renderer*(Renderer&)> wrapRenderer;
     };
 
     /// One node that the player can see.

@@ -52,7 +52,7 @@ std::string redSquare(const std::filesystem::path& folder) {
 class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_driver.emplace(Driver::Options{m_profile.path(), {}, 7});
+        m_driver.emplace(Driver::Options{.dataDir = m_profile.path(), .seed = 7});
         // The profile folder is searched before the baked assets, so the test brings its own picture.
         const std::string picture = redSquare(m_profile.path());
         auto screen = std::make_shared<TestScreen>();
@@ -177,7 +177,7 @@ TEST_F(DriverTest, ShakesThePhoneThroughTheHostsBridgeOnceTheGameListens) {
 
 TEST(DriverServers, AloneTheGamePlaysOnItsOwnServersWhichAnswerWithinTheFrame) {
     const test::TemporaryDirectory data;
-    Driver driver(Driver::Options{data.path(), {}, 0});
+    Driver driver(Driver::Options{.dataDir = data.path()});
     const std::string servers = driver.configurationServer();
     ASSERT_THAT(servers, StartsWith("127.0.0.1:"));
     EXPECT_NE(servers, "127.0.0.1:9011") << "a free port, so that two profiles never clash";
