@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlRenderer.h"
 
+#include "engine/sdl/SdlQuad.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -157,16 +159,21 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
     if (std::any_of(indices.begin(), indices.end(), [count](int index) { return index < 0 || index >= count; })) {
         return;
     }
+    const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // Plain colour is drawn with a white pixel: SDL's software renderer takes a rectangle of plain colour for a
+    // fill, which ignores additive blending.
+    const Texture* source = texture ? texture : m_white.get();
+    if (const auto quad = uprightQuad(vertices, indices, source->width(), source->height())) {
+        copyQuad(m_renderer, native(source), *quad, mode);
+        return;
+    }
     std::vector<SDL_Vertex> converted(vertices.size());
     std::transform(vertices.begin(), vertices.end(), converted.begin(), [](const Vertex& vertex) {
         return SDL_Vertex{{vertex.position.x, vertex.position.y},
                           {vertex.color.r, vertex.color.g, vertex.color.b, vertex.color.a},
                           {vertex.texCoord.x, vertex.texCoord.y}};
     });
-    const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    // Plain colour is drawn with a white pixel: SDL's software renderer takes a rectangle of plain colour for a
-    // fill, which ignores additive blending.
-    SDL_Texture* sdlTexture = native(texture ? texture : m_white.get());
+    SDL_Texture* sdlTexture = native(source);
     SDL_SetTextureBlendMode(sdlTexture, mode);
     SDL_RenderGeometry(m_renderer, sdlTexture, converted.data(), count, indices.empty() ? nullptr : indices.data(),
                        static_cast<int>(indices.size()));

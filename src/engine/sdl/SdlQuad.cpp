@@ -1,0 +1,129 @@
+#include "engine/sdl/SdlQuad.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace mirvo {
+namespace {
+
+/// How far a coordinate may lie from the corner or texel it stands for: rounding in the layout, nothing more.
+constexpr float kSlack = 0.01f;
+
+bool near(float a, float b) {
+    return std::fabs(a - b) <= kSlack;
+}
+
+/// The whole number of texels that a texture coordinate names, or nullopt when it falls between two.
+std::optional<int> texel(float coordinate, int size) {
+    const float pixels = coordinate * static_cast<float>(size);
+    const float whole = std::round(pixels);
+    if (std::fabs(pixels - whole) > kSlack || whole < 0 || whole > static_cast<float>(size)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(whole);
+}
+
+} // namespace
+
+std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<const int> indices, int textureWidth,
+                                   int textureHeight) {
+    if (vertices.size() != 4 || indices.size() != 6 ||
+        std::any_of(indices.begin(), indices.end(), [](int index) { return index < 0 || index > 3; })) {
+        return std::nullopt;
+    }
+    float left = vertices[0].position.x;
+    float right = left;
+    float top = vertices[0].position.y;
+    float bottom = top;
+    for (const Vertex& vertex : vertices) {
+        left = std::min(left, vertex.position.x);
+        right = std::max(right, vertex.position.x);
+        top = std::min(top, vertex.position.y);
+        bottom = std::max(bottom, vertex.position.y);
+    }
+    if (right - left <= kSlack || bottom - top <= kSlack) {
+        return std::nullopt;
+    }
+
+    // Each vertex is a corner, 0 to 3 as bit 0 (right) and bit 1 (bottom), and each corner is taken once.
+    std::array<int, 4> corner{};
+    std::array<bool, 4> taken{};
+    std::array<std::optional<float>, 2> u;
+    std::array<std::optional<float>, 2> v;
+    const Color4B colour = vertices[0].color;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vertex& vertex = vertices[i];
+        const int column = near(vertex.position.x, left) ? 0 : near(vertex.position.x, right) ? 1 : -1;
+        const int row = near(vertex.position.y, top) ? 0 : near(vertex.position.y, bottom) ? 1 : -1;
+        if (column < 0 || row < 0 || taken[static_cast<std::size_t>(column + 2 * row)] || vertex.color.r != colour.r ||
+            vertex.color.g != colour.g || vertex.color.b != colour.b || vertex.color.a != colour.a) {
+            return std::nullopt;
+        }
+        corner[i] = column + 2 * row;
+        taken[static_cast<std::size_t>(corner[i])] = true;
+        // The texture must be upright: its coordinate across depends on the column alone, down on the row alone.
+        auto& across = u[static_cast<std::size_t>(column)];
+        auto& down = v[static_cast<std::size_t>(row)];
+        if ((across && !near(*across, vertex.texCoord.x)) || (down && !near(*down, vertex.texCoord.y))) {
+            return std::nullopt;
+        }
+        across = vertex.texCoord.x;
+        down = vertex.texCoord.y;
+    }
+
+    // Two triangles of three different corners each, which share a diagonal and so cover the rectangle.
+    int shared = 0;
+    int sharedCorners = 0;
+    for (std::size_t t = 0; t < 2; ++t) {
+        const int a = indices[3 * t];
+        const int b = indices[3 * t + 1];
+        const int c = indices[3 * t + 2];
+        if (a == b || b == c || a == c) {
+            return std::nullopt;
+        }
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = 3; j < 6; ++j) {
+            if (indices[i] == indices[j]) {
+                ++shared;
+                sharedCorners ^= corner[static_cast<std::size_t>(indices[i])];
+            }
+        }
+    }
+    // The two shared corners of a diagonal differ in both bits: 0 and 3, or 1 and 2.
+    if (shared != 2 || sharedCorners != 3) {
+        return std::nullopt;
+    }
+
+    const auto sourceLeft = texel(*u[0], textureWidth);
+    const auto sourceRight = texel(*u[1], textureWidth);
+    const auto sourceTop = texel(*v[0], textureHeight);
+    const auto sourceBottom = texel(*v[1], textureHeight);
+    if (!sourceLeft || !sourceRight || !sourceTop || !sourceBottom || *sourceRight <= *sourceLeft ||
+        *sourceBottom <= *sourceTop) {
+        return std::nullopt;
+    }
+    // A triangle covers the pixels whose centres lie inside it, so its edges round to the nearest pixel edge.
+    const int x = static_cast<int>(std::lround(left));
+    const int y = static_cast<int>(std::lround(top));
+    const int width = static_cast<int>(std::lround(right)) - x;
+    const int height = static_cast<int>(std::lround(bottom)) - y;
+    if (width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    return SdlQuad{{*sourceLeft, *sourceTop, *sourceRight - *sourceLeft, *sourceBottom - *sourceTop},
+                   {x, y, width, height},
+                   {colour.r, colour.g, colour.b, colour.a}};
+}
+
+void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SdlQuad& quad, SDL_BlendMode blend) {
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, quad.colour.r, quad.colour.g, quad.colour.b);
+    SDL_SetTextureAlphaMod(texture, quad.colour.a);
+    SDL_RenderCopy(renderer, texture, &quad.source, &quad.destination);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+} // namespace mirvo

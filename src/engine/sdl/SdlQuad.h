@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Backend.h"
+
+#include <SDL.h>
+
+#include <optional>
+#include <span>
+
+namespace mirvo {
+
+/// Two triangles that together cover an upright rectangle, with the texture upright and unflipped in it and one
+/// colour on every corner: what SDL can copy as a rectangle. SDL's software renderer copies a rectangle many
+/// times faster than it fills the same triangles, and nearly every draw of the game is such a sprite.
+struct SdlQuad {
+    SDL_Rect source;      ///< in texture pixels
+    SDL_Rect destination; ///< in target pixels, its edges rounded as the triangles' would be
+    SDL_Color colour;
+};
+
+/// The rectangle that the triangles draw, or nullopt when they are anything else: rotated, skewed, flipped,
+/// sampling between texels, of several colours, or not exactly two triangles over four corners.
+std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<const int> indices, int textureWidth,
+                                   int textureHeight);
+
+/// Copies the rectangle with the colour and blending asked, and leaves the texture's colour as it was.
+void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SdlQuad& quad, SDL_BlendMode blend);
+
+} // namespace mirvo

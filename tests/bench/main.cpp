@@ -1,0 +1,480 @@
+// mirvo-bench: the game's speed and memory, each measure against its reference in the same run. It plays the real
+// game through the driver, in software and without a display, and prints one table in Markdown.
+//
+//     mirvo-bench [--frames N] [--rounds N] [--only tour,frames,scroll,rounds,server]
+
+#include "MirrorRenderer.h"
+#include "ServerLoad.h"
+
+#include "drive/Driver.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/TableView.h"
+#include "game/kit/Routes.h"
+#include "game/model/DataManagement.h"
+#include "game/model/GameEnums.h"
+#include "game/screens/play/GameScene.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace mirvo::bench {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kFrameMilliseconds = 1000.0 * kFrameSeconds;
+
+/// One line of the table.
+struct Row {
+    std::string measure;
+    std::string measured;
+    std::string reference;
+    std::string reach;
+    bool met = false;
+};
+
+std::vector<Row> rows;
+
+void report(Row row) {
+    std::fprintf(stderr, "%s: %s (%s)%s\n", row.measure.c_str(), row.measured.c_str(), row.reference.c_str(),
+                 row.met ? "" : "  -- MISSED");
+    rows.push_back(std::move(row));
+}
+
+/// CPU time of this thread, in milliseconds: a busy machine slows the wall clock, not this.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1e3 * static_cast<double>(now.tv_sec) + 1e-6 * static_cast<double>(now.tv_nsec);
+}
+
+/// A figure of /proc/self/status in kB, such as VmHWM, the peak of resident memory.
+long statusKilobytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0) {
+            return std::stol(line.substr(key.size() + 1));
+        }
+    }
+    return -1;
+}
+
+/// Starts the peak of resident memory again from what is resident now.
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double megabytes(std::size_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+bool shows(drive::Driver& driver, std::string_view text) {
+    const auto shown = driver.nodes();
+    return std::any_of(shown.begin(), shown.end(), [&](const auto& node) { return node.text == text; });
+}
+
+void need(bool done, const std::string& what) {
+    if (!done) {
+        throw std::runtime_error("the game did not get as far as " + what);
+    }
+}
+
+/// A new visitor with a name, on the main menu with its notices closed.
+void reachMainMenu(drive::Driver& driver) {
+    need(driver.waitFor("快速登录", 30), "the login screen");
+    driver.tap("快速登录");
+    need(driver.waitFor("GO", 30), "the name form");
+    driver.step(0.3);
+    driver.tap("请输入昵称");
+    driver.type("测速同学");
+    driver.tap("GO");
+    need(driver.waitFor("成长之路", 30), "the main menu");
+    driver.step(0.5);
+    if (shows(driver, "知道了")) {
+        driver.tap("知道了");
+        driver.step(0.5);
+    }
+    if (shows(driver, "领取奖励")) {
+        driver.tap("领取奖励");
+        driver.waitFor("恭喜您获得");
+        driver.tap("确定");
+        driver.tap("关 闭");
+    }
+    driver.step(1);
+}
+
+DataManagement& store() {
+    return *DataManagement::getInstance();
+}
+
+void showScene(Handle<Node> screen) {
+    Director::getInstance()->replaceScene(Scene::containing(std::move(screen)));
+}
+
+/// The first level of the growth road, past its opening, with the clock running.
+void enterLevel(drive::Driver& driver) {
+    store().SetGameMode(GAME_PVE);
+    store()._pveLevelBase = 10000;
+    store()._pveLevelIndex = 1;
+    store().setLevelStar(0);
+    store().SetIsPVENewbieGuide(false);
+    store().SetIsNewbieGuide(false);
+    Director::getInstance()->replaceScene(GameScene::createScene());
+    for (int i = 0; i < 600 && !(store().GetGameScene() && store().GetGameScene()->canTouch()); ++i) {
+        driver.step(kFrameSeconds);
+    }
+    need(store().GetGameScene() && store().GetGameScene()->canTouch(), "the answer scene's clock");
+    driver.step(0.5);
+}
+
+template <class T>
+T* findNode(Node& node) {
+    if (auto* found = dynamic_cast<T*>(&node)) {
+        return found;
+    }
+    for (const auto& child : node.children()) {
+        if (auto* found = findNode<T>(*child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+/// Frames of the driver, timed: the game's whole frame, update, drawing and its own servers.
+double timeFrames(drive::Driver& driver, int frames, const std::function<void()>& beforeEach = {}) {
+    double spent = 0;
+    for (int i = 0; i < frames; ++i) {
+        if (beforeEach) {
+            beforeEach();
+        }
+        const double start = threadMilliseconds();
+        driver.step(kFrameSeconds);
+        spent += threadMilliseconds() - start;
+    }
+    return spent / frames;
+}
+
+// ---- Opening screens, peak memory and textures over a tour of every screen of the main menu ----
+
+struct Screen {
+    const char* name;
+    bool page; ///< over the menu, rather than a scene of its own
+    std::function<Handle<Node>()> make;
+};
+
+std::vector<Screen> tourScreens() {
+    Routes& to = Seam<Routes>::get();
+    return {
+        {"settings", true, [&to] { return to.settingsPage(); }},
+        {"tasks", true, [&to] { return to.tasksPage(); }},
+        {"friends", true, [&to] { return to.friendsPage(); }},
+        {"mail", true, [&to] { return to.mailPage(); }},
+        {"rankings", true, [&to] { return to.rankingPage(); }},
+        {"exchange", true, [&to] { return to.exchangePage(); }},
+        {"activities", true, [&to] { return to.activitiesPage(); }},
+        {"shop", true, [&to] { return to.shopPage(); }},
+        {"own card", true, [&to] { return to.playerCard(0, 0); }},
+        {"achievements", false, [&to] { return to.achievementsScene(); }},
+        {"shake gift", false, [&to] { return to.shakeGiftScene(); }},
+        {"challenges", false, [&to] { return to.challengeInboxScene(); }},
+        {"growth road", false, [&to] { return to.growthRoadScene(); }},
+        {"duel topics", false, [&to] { return to.topicChoiceScene(); }},
+        {"competition", false, [&to] { return to.competitionScene(); }},
+    };
+}
+
+/// Opens a screen and draws the first frame that shows it; the CPU time that took, in milliseconds.
+double openOnce(drive::Driver& driver, const Screen& screen) {
+    const double start = threadMilliseconds();
+    Handle<Node> made = screen.make();
+    if (!made) {
+        return -1;
+    }
+    Node* shown = made.get();
+    if (screen.page) {
+        Director::getInstance()->runningScene()->addChild(std::move(made), 50);
+    } else {
+        showScene(std::move(made));
+    }
+    driver.step(kFrameSeconds);
+    const double spent = threadMilliseconds() - start;
+    driver.step(1.5);
+    if (screen.page) {
+        shown->removeFromParent();
+    } else {
+        Seam<Routes>::get().openMainMenu();
+    }
+    driver.step(1);
+    return spent;
+}
+
+void tour() {
+    resetPeakMemory();
+    drive::Driver driver;
+    reachMainMenu(driver);
+    std::size_t peakTextures = driver.stats().textureBytes;
+    double worstFirst = 0;
+    double worstAgain = 0;
+    std::string worstFirstName;
+    std::string worstAgainName;
+    for (const Screen& screen : tourScreens()) {
+        const double first = openOnce(driver, screen);
+        peakTextures = std::max(peakTextures, driver.stats().textureBytes);
+        const double again = openOnce(driver, screen);
+        if (first < 0) {
+            std::fprintf(stderr, "%s: not built\n", screen.name);
+            continue;
+        }
+        std::fprintf(stderr, "open %-13s first %6.1f ms, again %6.1f ms\n", screen.name, first, again);
+        if (first > worstFirst) {
+            worstFirst = first;
+            worstFirstName = screen.name;
+        }
+        if (again > worstAgain) {
+            worstAgain = again;
+            worstAgainName = screen.name;
+        }
+    }
+    Seam<Routes>::get().openLevelPage(1);
+    driver.step(1.5);
+    enterLevel(driver);
+    driver.step(3);
+    peakTextures = std::max(peakTextures, driver.stats().textureBytes);
+    Seam<Routes>::get().openMainMenu();
+    driver.step(1);
+
+    report({"opening a screen, the first time (slowest: " + worstFirstName + ")",
+            fmt::format("{:.1f} frames ({:.1f} ms)", worstFirst / kFrameMilliseconds, worstFirst), "1 frame = 16.7 ms",
+            "at most 3 frames", worstFirst <= 3 * kFrameMilliseconds});
+    report({"opening a screen again (slowest: " + worstAgainName + ")",
+            fmt::format("{:.1f} frames ({:.1f} ms)", worstAgain / kFrameMilliseconds, worstAgain), "1 frame = 16.7 ms",
+            "at most 1 frame", worstAgain <= kFrameMilliseconds});
+    const double peak = static_cast<double>(statusKilobytes("VmHWM")) / 1024.0;
+    report({"peak memory over the tour", fmt::format("{:.0f} MB resident", peak),
+            fmt::format("textures at most {:.0f} MB", megabytes(peakTextures)), "200 MB", peak <= 200});
+}
+
+// ---- Frames against bare SDL replaying the same draw calls ----
+
+struct FrameMeasure {
+    const char* name;
+    std::function<void(drive::Driver&)> enter;
+    std::function<void()> beforeEachFrame;
+};
+
+/// Fills the national list with `count` rows, as the server would send them.
+void fillRanking(int count) {
+    RankingList& list = store()._userData._RankingList;
+    list = {};
+    static constexpr const char* kPlaces[] = {"北京", "上海", "广州", "成都", "西安", "杭州"};
+    for (int i = 0; i < count; ++i) {
+        list.v_rank.push_back(i + 1);
+        list.v_iconId.push_back(1 + i % 6);
+        list.v_accid.push_back(900000 + i);
+        list.v_gender.push_back(i % 2);
+        list.v_iq.push_back(100000 - i);
+        list.v_time.push_back(0);
+        list.v_continuous.push_back(i % 30);
+        list.v_nickname.push_back(fmt::format("玩家{}", i + 1));
+        list.v_location.push_back(kPlaces[i % 6]);
+    }
+}
+
+/// The ranking page over the menu, on the national list of `count` rows.
+TableView* openRanking(drive::Driver& driver, int count) {
+    auto page = Seam<Routes>::get().rankingPage();
+    need(page != nullptr, "the ranking page");
+    Director::getInstance()->runningScene()->addChild(page, 50);
+    driver.step(1);
+    driver.tap("全国榜");
+    driver.step(1);
+    fillRanking(count);
+    TableView* table = findNode<TableView>(*page);
+    need(table != nullptr, "the ranking's list");
+    table->reloadData();
+    driver.step(0.2);
+    return table;
+}
+
+/// Moves the list by a finger's steady scroll each frame, back up when it reaches its end.
+std::function<void()> scroller(TableView* table) {
+    auto step = std::make_shared<float>(24.0f);
+    return [table, step] {
+        Vec2 offset = table->contentOffset();
+        offset.y += *step;
+        const float lowest = table->viewSize().height - table->innerSize().height;
+        if (offset.y > 0 || offset.y < lowest) {
+            *step = -*step;
+            offset.y = std::clamp(offset.y, lowest, 0.0f);
+        }
+        table->setContentOffset(offset);
+    };
+}
+
+void framesAgainstBareSdl(int frames) {
+    std::unique_ptr<MirrorRenderer> mirror;
+    drive::Driver driver(drive::Driver::Options{.wrapRenderer = [&mirror](Renderer& game) {
+        mirror = std::make_unique<MirrorRenderer>(game);
+        return mirror.get();
+    }});
+    reachMainMenu(driver);
+    TableView* ranking = nullptr;
+    const FrameMeasure measures[] = {
+        {"the main menu", [](drive::Driver&) {}, {}},
+        {"the answer scene", [](drive::Driver& d) { enterLevel(d); }, {}},
+        {"a scrolling ranking of 10,000 rows",
+         [&ranking](drive::Driver& d) {
+             Seam<Routes>::get().openMainMenu();
+             d.step(1);
+             ranking = openRanking(d, 10000);
+         },
+         {}},
+    };
+    for (const FrameMeasure& measure : measures) {
+        measure.enter(driver);
+        const auto each = ranking ? scroller(ranking) : std::function<void()>{};
+        driver.step(1);
+        // The same frames are timed and recorded, so both sides draw the same; keeping the calls costs the game's
+        // side a little, which only makes the comparison stricter.
+        mirror->startRecording();
+        const double game = timeFrames(driver, frames, each);
+        mirror->stopRecording();
+        const double start = threadMilliseconds();
+        mirror->replay();
+        const double bare = (threadMilliseconds() - start) / frames;
+        const double ratio = game / bare;
+        std::fprintf(stderr, "%s: %zu textures made in %zu frames, %.1f MB\n", measure.name, mirror->texturesMade(),
+                     mirror->recordedFrames(), megabytes(mirror->bytesMade()));
+        report({std::string("a frame of ") + measure.name, fmt::format("{:.2f} ms", game),
+                fmt::format("bare SDL {:.2f} ms: {:.2f} times", bare, ratio), "at most 1.25 times", ratio <= 1.25});
+    }
+}
+
+// ---- Scrolling a long list against a short one ----
+
+void scrolling(int frames) {
+    drive::Driver driver;
+    reachMainMenu(driver);
+    double spent[2] = {};
+    const int counts[2] = {20, 10000};
+    for (int i = 0; i < 2; ++i) {
+        TableView* table = openRanking(driver, counts[i]);
+        const auto each = scroller(table);
+        driver.step(0.5);
+        spent[i] = timeFrames(driver, frames, each);
+        Seam<Routes>::get().openMainMenu();
+        driver.step(1);
+    }
+    const double ratio = spent[1] / spent[0];
+    report({"scrolling 10,000 rows", fmt::format("{:.2f} ms a frame", spent[1]),
+            fmt::format("20 rows {:.2f} ms: {:.2f} times", spent[0], ratio), "at most 1.1 times", ratio <= 1.1});
+}
+
+// ---- No growth over rounds of menu, level and duel ----
+
+void oneRound(drive::Driver& driver) {
+    Routes& to = Seam<Routes>::get();
+    showScene(to.growthRoadScene());
+    driver.step(1);
+    to.openLevelPage(1);
+    driver.step(1);
+    enterLevel(driver);
+    driver.step(2);
+    to.openMainMenu();
+    driver.step(1);
+    showScene(to.topicChoiceScene());
+    driver.step(1.5);
+    to.openMainMenu();
+    driver.step(1);
+}
+
+void rounds(int count) {
+    drive::Driver driver;
+    reachMainMenu(driver);
+    const int settled = std::max(1, count / 10);
+    drive::Driver::Stats early;
+    for (int i = 1; i <= count; ++i) {
+        oneRound(driver);
+        if (i == settled) {
+            early = driver.stats();
+        }
+    }
+    const auto late = driver.stats();
+    report({fmt::format("live nodes after {} rounds of menu, level and duel topics", count),
+            fmt::format("{}", late.liveNodes), fmt::format("{} after {} rounds", early.liveNodes, settled), "no growth",
+            late.liveNodes <= early.liveNodes});
+    report({fmt::format("texture bytes after {} rounds", count), fmt::format("{:.1f} MB", megabytes(late.textureBytes)),
+            fmt::format("{:.1f} MB after {} rounds", megabytes(early.textureBytes), settled), "no growth",
+            late.textureBytes <= early.textureBytes});
+}
+
+void server() {
+    const ServerLoadResult result = measureServerLoad({});
+    report({fmt::format("mirvo-server, {} clients on loopback: 99th-percentile reply", result.clients),
+            fmt::format("{:.2f} ms, {} of {} replies lost", result.serverP99, result.lost, result.sent),
+            fmt::format("bare echo server {:.2f} ms: {:.2f} times", result.echoP99, result.serverP99 / result.echoP99),
+            "no reply lost; at most 5 times", result.lost == 0 && result.serverP99 <= 5 * result.echoP99});
+}
+
+} // namespace
+} // namespace mirvo::bench
+
+int main(int argc, char** argv) {
+    using namespace mirvo::bench;
+    CLI::App app("Measures the game's speed and memory against their references, and prints the table.");
+    int frames = 300;
+    int roundCount = 100;
+    std::vector<std::string> only;
+    app.add_option("--frames", frames, "Frames timed for each frame measure")->check(CLI::PositiveNumber);
+    app.add_option("--rounds", roundCount, "Rounds of menu, level and duel topics")->check(CLI::PositiveNumber);
+    app.add_option("--only", only, "Only these measures: tour, frames, scroll, rounds, server")->delimiter(',');
+    CLI11_PARSE(app, argc, argv);
+    // The table is what counts; the game's and the server's own lines would only hide it.
+    mirvo::log::setLevel(mirvo::log::Level::Warning);
+    spdlog::set_level(spdlog::level::warn);
+    const auto wanted = [&only](const std::string& name) {
+        return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+    };
+    try {
+        if (wanted("tour")) {
+            tour(); // first, so that its peak is the game's own
+        }
+        if (wanted("frames")) {
+            framesAgainstBareSdl(frames);
+        }
+        if (wanted("scroll")) {
+            scrolling(frames);
+        }
+        if (wanted("rounds")) {
+            rounds(roundCount);
+        }
+        if (wanted("server")) {
+            server();
+        }
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "mirvo-bench: %s\n", failure.what());
+        return 1;
+    }
+    std::printf("| measure | measured | reference | reach | met |\n|---|---|---|---|---|\n");
+    for (const Row& row : rows) {
+        std::printf("| %s | %s | %s | %s | %s |\n", row.measure.c_str(), row.measured.c_str(), row.reference.c_str(),
+                    row.reach.c_str(), row.met ? "yes" : "**no**");
+    }
+    return 0;
+}
