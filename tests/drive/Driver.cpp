@@ -295,6 +295,9 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
     state.servers = state.options.server;
     if (state.stepped) {
         // Alone, the driver plays on the game's own servers, under the same stepped clock.
+        if (state.options.startMilliseconds != 0) {
+            state.clock = SteppedClock(state.options.startMilliseconds);
+        }
         setClock(&state.clock);
         try {
             state.server = std::make_unique<desktop::InProcessServer>(folder, state.options.competitionEverySeconds);

@@ -34,6 +34,9 @@ public:
         /// Given the renderer that draws into memory, the one that the game is to draw with: a wrapper that
         /// watches the draw calls, for a benchmark. It must outlive the driver. Empty for the renderer itself.
         std::function<Renderer*(Renderer&)> wrapRenderer;
+        /// Where the stepped clock starts, in milliseconds since 1970; 0 for its usual start. A journey that comes
+        /// back on a later day, or at a given hour, starts there.
+        std::int64_t startMilliseconds = 0;
     };
 
     /// One node that the player can see.

@@ -32,6 +32,15 @@ protected:
         m_driver.emplace(drive::Driver::Options{.dataDir = m_profile.path(), .server = std::move(server)});
     }
 
+    /// Ends the game and starts it again on the same profile at a later time of the game's own servers' clock, as
+    /// a player who comes back the next day, or at noon, does.
+    void restartAt(std::int64_t startMilliseconds) {
+        EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
+        m_driver.reset();
+        m_driver.emplace(drive::Driver::Options{.dataDir = m_profile.path(), .startMilliseconds = startMilliseconds});
+    }
+    const std::filesystem::path& profile() const { return m_profile.path(); }
+
     drive::Driver& driver() { return *m_driver; }
 
     void step(double seconds) { m_driver->step(seconds); }
