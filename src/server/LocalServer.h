@@ -19,6 +19,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The longest interval between competition sessions that an operator may ask for: the timetable's own gaps are
+/// shorter than a week.
+inline constexpr std::int64_t kLongestCompetitionInterval = 7 * 24 * 3600;
+
 struct ServerOptions {
     /// The dotted IPv4 address to listen on; "0.0.0.0" listens on every address.
     std::string listenAddress = "127.0.0.1";

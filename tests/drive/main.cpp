@@ -1,4 +1,5 @@
 #include "drive/Driver.h"
+#include "server/LocalServer.h"
 
 #include <CLI/CLI.hpp>
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Starts the game's random numbers here")->type_name("N");
     app.add_option("--competition-every", options.competitionEverySeconds,
                    "Hold a competition session every so many seconds on the game's own servers")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Range(std::int64_t{1}, mirvo::server::kLongestCompetitionInterval))
         ->type_name("SECONDS");
     CLI11_PARSE(app, argc, argv);
     options.dataDir = dataDir;

@@ -1,5 +1,7 @@
 #include "host/desktop/Options.h"
 
+#include "server/LocalServer.h"
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -72,7 +74,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     app.add_option("--competition-every", options.competitionEverySeconds,
                    "Hold a competition session every so many seconds on the game's own servers, instead of at the "
                    "set times")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Range(std::int64_t{1}, mirvo::server::kLongestCompetitionInterval))
         ->type_name("SECONDS");
     try {
         app.parse(argc, argv);

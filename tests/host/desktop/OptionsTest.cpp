@@ -45,7 +45,7 @@ TEST(Options, ACompetitionIntervalIsAWholeNumberOfSecondsAboveZero) {
     ASSERT_TRUE(given.options) << given.output;
     EXPECT_EQ(given.options->competitionEverySeconds, 600);
     EXPECT_EQ(parse({}).options->competitionEverySeconds, 0) << "the timetable";
-    for (const char* seconds : {"0", "-5", "ten", "1.5"}) {
+    for (const char* seconds : {"0", "-5", "ten", "1.5", "604801"}) {
         SCOPED_TRACE(seconds);
         const ParsedOptions parsed = parse({"--competition-every", seconds});
         EXPECT_FALSE(parsed.options);
