@@ -2,6 +2,8 @@
 #include "server/LocalServer.h"
 
 #include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include <cstdio>
 #include <iostream>
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
         ->type_name("SECONDS");
     CLI11_PARSE(app, argc, argv);
     options.dataDir = dataDir;
+    // Standard output carries the answers alone: the in-game servers log to standard error.
+    spdlog::set_default_logger(spdlog::stderr_color_mt("servers"));
 
     try {
         mirvo::drive::Driver driver(options);

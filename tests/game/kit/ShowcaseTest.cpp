@@ -97,7 +97,7 @@ protected:
     /// A screen on the night sky.
     static Handle<Layer> skyScreen() {
         auto screen = Layer::create();
-        addSprite(*screen, "Background/bg_mask.png", VisibleRect::center(), {.slot = {.z = -1}});
+        addSprite(*screen, "Background/most_bg.png", VisibleRect::center(), {.scale = 12.0f / 11, .slot = {.z = -1}});
         return screen;
     }
 

@@ -30,7 +30,7 @@ protected:
             SpriteFrameCache::getInstance()->addAtlas("Effect/compress" + std::to_string(atlas) + ".plist");
         }
         screen = std::make_shared<PlainScreen>();
-        addSprite(*screen, "Background/bg_mask.png", VisibleRect::center());
+        addSprite(*screen, "Background/most_bg.png", VisibleRect::center(), {.scale = 12.0f / 11});
         addLabel(*screen, "答题星球", 90, {540, 1500}, kTitleStyle);
         Director::getInstance()->replaceScene(Scene::containing(screen));
         step(0.1);

@@ -30,6 +30,7 @@ constexpr float kBackgroundScale = 12.0f / 11;
 // Lighter than the plate under it, so that the headline reads.
 constexpr Color3B kHeadlineBlue{128, 196, 255};
 constexpr float kHeadlineWidth = 700;
+constexpr float kHeadlineIndent = 24;
 constexpr float kParagraphWidth = 750;
 constexpr float kFirstHeadlineDrop = 60;
 constexpr float kHeadlineGap = 40;
@@ -153,6 +154,8 @@ void newAnnouncementLayer::AddcellMessage(Node& cell) {
         const float height = headline->contentSize().height;
         m_contentTotal += i == 0 ? height : height + kHeadlineGap;
         activityaddS9Sprite(0, cell, headline->position(), {1.4f * c.x, height});
+        // The headline sits inside its plate, clear of the plate's rounded end.
+        headline->setPosition(headline->position().x + kHeadlineIndent, headline->position().y);
         cursor = headline->position().y - height;
         for (int j = 1; j <= m_messageNum; ++j) {
             m_entry.m_message = entry["message" + std::to_string(j)].asString();
