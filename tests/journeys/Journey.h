@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,56 @@ protected:
         EXPECT_TRUE(m_driver->waitFor(text, seconds)) << "\"" << text << "\" did not show within " << seconds << " s";
     }
     void type(const std::string& text) { EXPECT_TRUE(m_driver->type(text)) << "no edit box took \"" << text << "\""; }
+    /// Whether something on screen shows the text now.
+    bool shows(std::string_view text) { return m_driver->waitFor(text, 0); }
+    /// Half a second: long enough for a reply of the game's own servers and a popup's opening.
+    void settle() { step(0.5); }
+    /// Taps the middle of the topmost node that shows this picture.
+    void tapPicture(std::string_view picture) {
+        const auto nodes = m_driver->nodes();
+        const auto found = std::find_if(nodes.rbegin(), nodes.rend(),
+                                        [&](const drive::Driver::NodeInfo& node) { return node.picture == picture; });
+        ASSERT_NE(found, nodes.rend()) << "nothing shown draws " << picture;
+        m_driver->tap(
+            {found->box.origin.x + found->box.size.width / 2, found->box.origin.y + found->box.size.height / 2});
+        settle();
+    }
+
+    /// A new visitor with this name, on the main menu past its notices.
+    void joinAs(const std::string& name) {
+        waitFor("快速登录");
+        tap("快速登录");
+        waitFor("GO");
+        settle();
+        tap("请输入昵称");
+        type(name);
+        tap("GO");
+        passTheNotices();
+        waitFor(name);
+    }
+    /// The player of this profile starts the game again, up to the main menu.
+    void comeBack() {
+        waitFor("开始游戏");
+        tap("开始游戏");
+        passTheNotices();
+    }
+    /// The main menu; the first of a run shows the announcements over it, and after them the day's sign-in when
+    /// it is due, whose reward is taken.
+    void passTheNotices() {
+        waitFor("成长之路");
+        settle();
+        if (!shows("知道了")) {
+            return;
+        }
+        tap("知道了");
+        settle();
+        if (shows("领取奖励")) {
+            tap("领取奖励");
+            waitFor("恭喜您获得");
+            tap("确定");
+            tap("关 闭");
+        }
+    }
 
 private:
     TemporaryDirectory m_profile;

@@ -1,0 +1,195 @@
+// A new player's walk through every screen of the main menu and the popups on the way, written as pictures into
+// build/tour/ with a contact sheet of them all, for a person to look at beside the art standard.
+
+#include "engine/sdl/SdlImageCodec.h"
+#include "journeys/Journey.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace mirvo::test {
+namespace {
+
+/// Pictures of the tour, side by side at a quarter of their size, in the order they were taken.
+class ContactSheet {
+public:
+    static constexpr int kColumns = 8;
+    static constexpr int kShrink = 4;
+
+    void add(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (auto image = m_codec.decode(std::as_bytes(std::span(bytes)))) {
+            m_pictures.push_back(shrunk(*image));
+        }
+    }
+    bool write(const std::filesystem::path& file) const {
+        if (m_pictures.empty()) {
+            return false;
+        }
+        const int cellWidth = m_pictures.front().width;
+        const int cellHeight = m_pictures.front().height;
+        const int rows = (static_cast<int>(m_pictures.size()) + kColumns - 1) / kColumns;
+        Image sheet{.width = kColumns * cellWidth, .height = rows * cellHeight};
+        sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height * 4, 0);
+        for (std::size_t i = 0; i < m_pictures.size(); ++i) {
+            const Image& picture = m_pictures[i];
+            const int left = static_cast<int>(i % kColumns) * cellWidth;
+            const int top = static_cast<int>(i / kColumns) * cellHeight;
+            for (int y = 0; y < std::min(picture.height, cellHeight); ++y) {
+                std::copy_n(&picture.pixels[static_cast<std::size_t>(y) * picture.width * 4],
+                            std::min(picture.width, cellWidth) * 4,
+                            &sheet.pixels[(static_cast<std::size_t>(top + y) * sheet.width + left) * 4]);
+            }
+        }
+        return m_codec.writePng(sheet, file.string());
+    }
+
+private:
+    /// Every fourth pixel of every fourth row, opaque.
+    static Image shrunk(const Image& image) {
+        Image small{.width = image.width / kShrink, .height = image.height / kShrink};
+        small.pixels.resize(static_cast<std::size_t>(small.width) * small.height * 4);
+        for (int y = 0; y < small.height; ++y) {
+            for (int x = 0; x < small.width; ++x) {
+                const std::size_t from = (static_cast<std::size_t>(y * kShrink) * image.width + x * kShrink) * 4;
+                const std::size_t to = (static_cast<std::size_t>(y) * small.width + x) * 4;
+                std::copy_n(&image.pixels[from], 3, &small.pixels[to]);
+                small.pixels[to + 3] = 255;
+            }
+        }
+        return small;
+    }
+
+    SdlImageCodec m_codec;
+    std::vector<Image> m_pictures;
+};
+
+class Tour : public Journey {
+protected:
+    void SetUp() override {
+        Journey::SetUp();
+        m_folder = MIRVO_TOUR_DIR;
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(m_sheet.write(m_folder / "contact-sheet.png"));
+        Journey::TearDown();
+    }
+
+    /// Writes the screen as the next picture of the tour.
+    void picture(const std::string& name) {
+        const auto file = m_folder / fmt::format("{:02}-{}.png", ++m_count, name);
+        ASSERT_TRUE(driver().shot(file)) << file;
+        m_sheet.add(file);
+    }
+
+    /// Opens a screen of the main menu by its button, pictures it, and goes back to the menu by its own way back.
+    void visit(const std::string& button, const std::string& name) {
+        SCOPED_TRACE(name);
+        tap(button);
+        step(1.5);
+        picture(name);
+        leave();
+    }
+    /// Whatever way back the screen shows: its back arrow, its close button, or the menu again.
+    void leave() {
+        for (int attempt = 0; attempt < 4 && !onTheMenu(); ++attempt) {
+            if (!tapWayBack()) {
+                break;
+            }
+            step(1);
+        }
+        EXPECT_TRUE(onTheMenu()) << "still on " << driver().sceneClass();
+    }
+    bool tapWayBack() {
+        for (const char* back : {"PublicUI/go_back.png", "PublicUI/go_back1.png", "Exchange/back.png"}) {
+            const auto nodes = driver().nodes();
+            if (std::any_of(nodes.begin(), nodes.end(), [&](const auto& node) { return node.picture == back; })) {
+                tapPicture(back);
+                return true;
+            }
+        }
+        for (const char* text : {"关 闭", "关闭", "返回", "确定", "知道了"}) {
+            if (shows(text)) {
+                tap(text);
+                return true;
+            }
+        }
+        return false;
+    }
+    /// Whether the main menu shows, with no page or popup over it.
+    bool onTheMenu() {
+        if (driver().sceneClass() != "MainMenuScene") {
+            return false;
+        }
+        const auto nodes = driver().nodes();
+        return std::none_of(nodes.begin(), nodes.end(), [](const auto& node) {
+            return node.className == "BlockLayer" || node.className == "GameCapacity";
+        });
+    }
+
+private:
+    std::filesystem::path m_folder;
+    ContactSheet m_sheet;
+    int m_count = 0;
+};
+
+TEST_F(Tour, ANewPlayerLooksAtEveryScreenOfTheMenu) {
+    step(0.5);
+    picture("logo");
+    waitFor("快速登录");
+    picture("login");
+    tap("账号登录");
+    waitFor("注  册");
+    settle();
+    picture("account-login");
+    tap("注  册");
+    settle();
+    picture("register");
+    restart();
+
+    waitFor("快速登录");
+    tap("快速登录");
+    waitFor("GO");
+    settle();
+    picture("name-and-city");
+    tap("请输入昵称");
+    type("小明同学");
+    tap("GO");
+    waitFor("知道了");
+    settle();
+    picture("announcements");
+    tap("知道了");
+    waitFor("领取奖励");
+    settle();
+    picture("sign-in");
+    tap("领取奖励");
+    waitFor("恭喜您获得");
+    settle();
+    picture("sign-in-reward");
+    tap("确定");
+    tap("关 闭");
+    settle();
+    picture("main-menu");
+
+    // The menu's buttons by their tags: their captions lie under them, outside the button.
+    const std::pair<const char*, const char*> pages[] = {
+        {"300", "achievements"},     {"301", "tasks"},          {"302", "friends"},    {"303", "mail"},
+        {"304", "ranking"},          {"305", "shake"},          {"306", "own-card"},   {"307", "settings"},
+        {"308", "exchange"},         {"310", "shop"},           {"311", "activities"}, {"309", "challenges"},
+        {"成长之路", "growth-road"}, {"万人PK", "duel-topics"},
+    };
+    for (const auto& [button, name] : pages) {
+        visit(button, name);
+    }
+}
+
+} // namespace
+} // namespace mirvo::test
