@@ -2,8 +2,7 @@
 #include "server/LocalServer.h"
 
 #include <CLI/CLI.hpp>
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -28,8 +27,13 @@ int main(int argc, char** argv) {
         ->type_name("SECONDS");
     CLI11_PARSE(app, argc, argv);
     options.dataDir = dataDir;
-    // Standard output carries the answers alone: the in-game servers log to standard error.
-    spdlog::set_default_logger(spdlog::stderr_color_mt("servers"));
+    // Standard output carries the answers alone. Whatever else writes to it, such as the log of the in-game
+    // servers, goes to standard error instead.
+    FILE* answers = fdopen(dup(STDOUT_FILENO), "w");
+    if (!answers || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::perror("mirvo-drive");
+        return 1;
+    }
 
     try {
         mirvo::drive::Driver driver(options);
@@ -38,7 +42,9 @@ int main(int argc, char** argv) {
             if (line.empty() || line.front() == '#') {
                 continue;
             }
-            std::cout << driver.command(line) << '\n' << std::flush;
+            const std::string answer = driver.command(line);
+            std::fprintf(answers, "%s\n", answer.c_str());
+            std::fflush(answers);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mirvo-drive: %s\n", error.what());

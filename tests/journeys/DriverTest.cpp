@@ -198,7 +198,8 @@ TEST(DriverServers, AloneTheGamePlaysOnItsOwnServersWhichAnswerWithinTheFrame) {
 
 TEST(DriveProgram, ReadsCommandsAndAnswersEachOnOneLine) {
     const test::TemporaryDirectory folder;
-    const auto commands = folder.write("commands", "step 0.2\n\n# a comment\nstats\nnonsense\n");
+    // The quick login makes the game's own servers log a new account: that stays off the answers.
+    const auto commands = folder.write("commands", "step 3\ntap 540 200\nstep 3\n\n# a comment\nstats\nnonsense\n");
     const auto answers = folder.path() / "answers";
     const std::string command = std::string(MIRVO_BIN_DIR) + "/mirvo-drive --seed 3 --data-dir '" +
                                 (folder.path() / "profile").string() + "' < '" + commands.string() + "' > '" +
@@ -209,10 +210,12 @@ TEST(DriveProgram, ReadsCommandsAndAnswersEachOnOneLine) {
     for (std::string line; std::getline(stream, line);) {
         lines.push_back(line);
     }
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], R"({"ok":true})");
-    EXPECT_THAT(lines[1], StartsWith(R"({"ok":true,"live_nodes":)"));
-    EXPECT_THAT(lines[2], StartsWith(R"({"ok":false)"));
+    ASSERT_EQ(lines.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i], R"({"ok":true})");
+    }
+    EXPECT_THAT(lines[3], StartsWith(R"({"ok":true,"live_nodes":)"));
+    EXPECT_THAT(lines[4], StartsWith(R"({"ok":false)"));
 
     const std::string refused = std::string(MIRVO_BIN_DIR) + "/mirvo-drive --speed 3 < /dev/null 2>/dev/null";
     EXPECT_NE(std::system(refused.c_str()), 0);
