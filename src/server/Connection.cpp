@@ -181,6 +181,12 @@ std::string Connection::localAddress() const {
     return error ? std::string("127.0.0.1") : endpoint.address().to_string();
 }
 
+std::string Connection::remoteAddress() const {
+    asio::error_code error;
+    const auto endpoint = m_socket.remote_endpoint(error);
+    return error ? std::string() : endpoint.address().to_string();
+}
+
 void Connection::keepEntryTimer(std::string_view name, Timer timer) {
     if (m_open && m_stage == Stage::Entered) {
         m_entryTimers[std::string(name)] = std::move(timer);

@@ -75,6 +75,8 @@ public:
     bool peerHasLeft() const;
     /// The address that the client reached us at, dotted.
     std::string localAddress() const;
+    /// The address that the client came from, dotted; empty once that is unknown.
+    std::string remoteAddress() const;
 
     /// Keeps a timer, under a name, for as long as the connection's entry lasts: it is dropped on sign-out and
     /// on close, or when another takes its name. A closed connection drops it at once.

@@ -26,6 +26,10 @@ void installFeatures(Server& server) {
     installShop(server);
     installGift(server);
     installActivities(server);
+    installDuels(server);
+    installMatching(server);
+    installBattle(server);
+    installDuelMail(server);
 }
 
 } // namespace mirvo::server

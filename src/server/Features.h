@@ -32,6 +32,10 @@ void installTasks(Server& server);
 void installShop(Server& server);
 void installGift(Server& server);
 void installActivities(Server& server);
+void installDuels(Server& server);
+void installMatching(Server& server);
+void installBattle(Server& server);
+void installDuelMail(Server& server);
 
 /// Every feature, in order.
 void installFeatures(Server& server);

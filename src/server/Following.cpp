@@ -153,6 +153,7 @@ bool describePlayer(Server& server, std::uint32_t accid, msg::FriendInfo& info) 
     info.set_icon_id(number(5));
     info.set_location(row.text(6));
     info.set_online(server.presence.isOnline(accid) ? 1 : 0);
+    listTopicWisdom(server, accid, *info.mutable_wisdom_info());
     return true;
 }
 

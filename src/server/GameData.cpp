@@ -18,6 +18,9 @@ constexpr char kBannedWordsFile[] = "minggan.xml";
 constexpr char kSignInRewardsFile[] = "QDReward/QDreward.plist";
 constexpr char kRobotsFile[] = "data/RobotConfig.xml";
 constexpr char kCompetitionLayoutsFile[] = "gamedata/topicCategories99/Leveldata99.plist";
+constexpr char kTopicsFile[] = "Game/topicname.plist";
+/// A bank lists its questions under "id_" and the question id.
+constexpr std::string_view kQuestionKeyPrefix = "id_";
 
 std::filesystem::path find(const std::vector<std::filesystem::path>& directories, std::string_view name) {
     for (const auto& directory : directories) {
@@ -112,6 +115,36 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
+/// The duel topics that the topic list names, each with the ids of its bank, as the game reads them.
+std::map<std::uint32_t, std::vector<std::uint64_t>>
+readDuelBanks(const std::vector<std::filesystem::path>& directories) {
+    std::map<std::uint32_t, std::vector<std::uint64_t>> banks;
+    const auto topicsPath = find(directories, kTopicsFile);
+    if (topicsPath.empty()) {
+        spdlog::warn("{} not found: no duel can be played", kTopicsFile);
+        return banks;
+    }
+    for (const auto& [key, topic] : readPropertyListFile(topicsPath)) {
+        const int type = topic["type"].asInt();
+        if (type <= 0) {
+            continue;
+        }
+        const auto bankPath = find(directories, "data/topicCategories" + std::to_string(type) + "/SmallGroups1.plist");
+        std::vector<std::uint64_t>& ids = banks[static_cast<std::uint32_t>(type)];
+        for (const auto& [name, question] : readPropertyListFile(bankPath)) {
+            if (name.rfind(kQuestionKeyPrefix, 0) != 0) {
+                continue;
+            }
+            try {
+                ids.push_back(std::stoull(name.substr(kQuestionKeyPrefix.size())));
+            } catch (const std::exception&) {
+                spdlog::warn("topic {}: question key {} names no id", type, name);
+            }
+        }
+    }
+    return banks;
+}
+
 } // namespace
 
 GameData GameData::load(const std::vector<std::filesystem::path>& directories) {
@@ -143,6 +176,7 @@ GameData GameData::load(const std::vector<std::filesystem::path>& directories) {
     } else {
         spdlog::warn("{} not found: competition sessions are not held", kCompetitionLayoutsFile);
     }
+    data.duelBanks = readDuelBanks(directories);
     return data;
 }
 

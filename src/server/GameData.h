@@ -48,6 +48,8 @@ struct GameData {
     std::vector<RobotProfile> robots;
     /// The competition's puzzles, in the order of their layout keys.
     std::vector<CompetitionPuzzle> competitionPuzzles;
+    /// The question ids of each duel topic's bank, by topic type.
+    std::map<std::uint32_t, std::vector<std::uint64_t>> duelBanks;
 
     /// Reads the files from the first directory that holds each.
     static GameData load(const std::vector<std::filesystem::path>& directories);

@@ -57,6 +57,9 @@ void Listener::received(Connection& connection, const FrameSplitter::Frame& fram
 }
 
 void Listener::closed(Connection& connection) {
+    for (const auto& step : m_server.onClosed) {
+        m_server.transact(nullptr, [&] { step(connection); });
+    }
     if (connection.accid() != 0) {
         m_server.presence.unbind(connection.accid(), connection);
     }

@@ -66,6 +66,28 @@ std::vector<Currency> grant(Server& server, std::uint32_t accid, const Reward& r
     return {};
 }
 
+bool useMentorItem(Server& server, std::uint32_t accid, std::uint32_t itemId, std::vector<Currency>& changed) {
+    if (std::find(std::begin(kMentorItems), std::end(kMentorItems), itemId) == std::end(kMentorItems)) {
+        return false;
+    }
+    if (server.database.run("UPDATE items SET num = num - 1 WHERE accid = ? AND item_id = ? AND num > 0", accid,
+                            itemId) > 0) {
+        return true;
+    }
+    const bool paysGold = itemId == kBelko || itemId == kKalep;
+    const char* column = paysGold ? "gold" : "diamond";
+    const std::uint32_t price = paysGold ? kMentorGoldPrice : kMentorDiamondPrice;
+    if (server.database.run(fmt::format("UPDATE players SET {0} = {0} - ? WHERE accid = ? AND {0} >= ?", column), price,
+                            accid, price) == 0) {
+        return false;
+    }
+    const Currency currency = paysGold ? Currency::Gold : Currency::Diamond;
+    if (std::find(changed.begin(), changed.end(), currency) == changed.end()) {
+        changed.push_back(currency);
+    }
+    return true;
+}
+
 void pushTotals(Server& server, Connection& connection, const std::vector<Currency>& currencies) {
     const std::uint32_t accid = connection.accid();
     for (const Currency currency : currencies) {

@@ -22,6 +22,8 @@
 
 namespace mirvo::server {
 
+struct DuelArena;
+
 /// Settings that the operator may change.
 struct Settings {
     /// The password that visitor accounts are created with and that their clients send ever after.
@@ -84,8 +86,13 @@ struct Server {
     std::vector<std::function<void(std::uint32_t accid, msg::PlayerInfo& info)>> snapshotParts;
     /// The rank lists that features keep, by `GetRank.rank_type`: each fills the reply's rows for the player.
     std::map<int, std::function<void(std::uint32_t accid, msg::SyncRank& reply)>> rankLists;
+    /// Runs when a connection of any of the servers has closed, for the features that keep something for it.
+    std::vector<std::function<void(Connection& connection)>> onClosed;
     /// Asked in turn about every mail read before the mail box itself; one that takes the request answers it.
     std::vector<std::function<bool(Connection& connection, const msg::ReadMailReq& request)>> mailReaders;
+
+    /// The duels being matched, played and awaited.
+    std::shared_ptr<DuelArena> duels;
 
     /// Where clients reach the platform and battle servers, for the replies that tell them.
     std::uint16_t platformPort = 0;

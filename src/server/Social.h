@@ -30,6 +30,10 @@ const RobotProfile* findRobot(const Server& server, std::uint32_t accid);
 /// player is online. False when the id is neither a named player nor a robot.
 bool describePlayer(Server& server, std::uint32_t accid, msg::FriendInfo& info);
 
+/// The player's wisdom in each duel topic played, in topic order.
+void listTopicWisdom(Server& server, std::uint32_t accid,
+                     google::protobuf::RepeatedPtrField<msg::PlayerQuestionInfo>& list);
+
 /// The players and robots that the player follows, in the order they were followed, each marked when the player
 /// gave them stamina today.
 void listFriends(Server& server, std::uint32_t accid, google::protobuf::RepeatedPtrField<msg::FriendInfo>& list);

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,10 +21,21 @@ constexpr auto kQuietWait = std::chrono::milliseconds(20);
 
 } // namespace
 
-TestClient::TestClient(server::LocalServer& server, std::uint16_t port, int receiveBuffer) : m_server(server) {
+TestClient::TestClient(server::LocalServer& server, std::uint16_t port, int receiveBuffer, const char* fromAddress)
+    : m_server(server) {
     m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
     if (receiveBuffer > 0) {
         ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    }
+    // A client sends each frame at once, as the game does; small frames in a row would otherwise wait for the
+    // server's delayed acknowledgement, longer than a test waits for an answer.
+    const int noDelay = 1;
+    ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    if (fromAddress) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        EXPECT_EQ(::inet_pton(AF_INET, fromAddress, &local.sin_addr), 1);
+        EXPECT_EQ(::bind(m_socket, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
     }
     sockaddr_in address{};
     address.sin_family = AF_INET;

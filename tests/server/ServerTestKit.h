@@ -64,8 +64,10 @@ struct ReceivedFrame {
 /// waits for an answer.
 class TestClient {
 public:
-    /// `receiveBuffer` shrinks the socket's receive buffer before it connects, for a client that lags.
-    TestClient(server::LocalServer& server, std::uint16_t port, int receiveBuffer = 0);
+    /// `receiveBuffer` shrinks the socket's receive buffer before it connects, for a client that lags;
+    /// `fromAddress` is the loopback address it comes from, for a client on another machine.
+    TestClient(server::LocalServer& server, std::uint16_t port, int receiveBuffer = 0,
+               const char* fromAddress = nullptr);
     ~TestClient();
     TestClient(const TestClient&) = delete;
     TestClient& operator=(const TestClient&) = delete;

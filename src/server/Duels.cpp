@@ -1,0 +1,219 @@
+// The rules that every kind of duel shares: its questions, its stamina point, the most a question can score,
+// the outcome and what it gives, and the wisdom of each topic that the player's card and lists show.
+
+#include "server/Duels.h"
+
+#include "server/Features.h"
+#include "server/GameData.h"
+#include "server/Rewards.h"
+#include "server/Server.h"
+#include "server/Social.h"
+#include "server/Stamina.h"
+
+#include <algorithm>
+
+namespace mirvo::server {
+namespace {
+
+/// Growth stages run from 1 to 11; each above the first adds a hundredth to the scores and, from the fifth,
+/// every three stages a point of wisdom.
+constexpr std::uint32_t kFirstStage = 1;
+constexpr std::uint32_t kLastStage = 11;
+/// The best answer of a question: all fifteen seconds left, on questions 1 to 6 and on the last.
+constexpr std::uint32_t kBestScore = 300;
+constexpr std::uint32_t kBestLastScore = 600;
+
+/// A win finds a chest one time in this many; the chest holds gold most often, else a mentor card or diamonds.
+constexpr std::uint32_t kChestChance = 2;
+constexpr std::uint32_t kChestDraws = 10;
+constexpr std::uint32_t kGoldChests = 6;
+constexpr std::uint32_t kCardChests = 2;
+constexpr std::uint32_t kChestGold = 100;
+constexpr std::uint32_t kChestDiamonds = 2;
+constexpr std::uint32_t kChestCards = 1;
+/// How the chest names its contents: gold, diamonds, a mentor card.
+constexpr std::uint32_t kChestOfGold = 1;
+constexpr std::uint32_t kChestOfDiamonds = 2;
+constexpr std::uint32_t kChestOfCard = 4;
+constexpr std::uint32_t kChestFound = 1;
+
+std::uint32_t stageOf(Server& server, std::uint32_t accid) {
+    return static_cast<std::uint32_t>(
+        server.database.integer("SELECT icon_id FROM players WHERE accid = ?", accid).value_or(kFirstStage));
+}
+
+bool hasBonus(std::uint32_t stage) {
+    return stage > kFirstStage && stage <= kLastStage;
+}
+
+/// The extra wisdom of a growth stage.
+std::uint32_t wisdomBonus(std::uint32_t stage) {
+    return hasBonus(stage) ? (stage - 2) / 3 : 0;
+}
+
+msg::ChestInfo drawChest(Server& server, std::uint32_t accid) {
+    msg::ChestInfo chest;
+    chest.set_result(0);
+    if (server.chance.below(kChestChance) != 0) {
+        return chest;
+    }
+    const std::uint32_t draw = server.chance.below(kChestDraws);
+    Reward reward;
+    if (draw < kGoldChests) {
+        chest.set_type(kChestOfGold);
+        reward = {msg::GOLD, 0, kChestGold};
+    } else if (draw < kGoldChests + kCardChests) {
+        const std::uint32_t card = kMentorItems[server.chance.below(std::size(kMentorItems))];
+        chest.set_type(kChestOfCard);
+        chest.set_item_id(card);
+        reward = {card == kSelka || card == kBelko ? msg::TEACHER_SKILL_ATTACK : msg::TEACHER_SKILL_PLUS, card,
+                  kChestCards};
+    } else {
+        chest.set_type(kChestOfDiamonds);
+        reward = {msg::DIAMOND, 0, kChestDiamonds};
+    }
+    chest.set_result(kChestFound);
+    chest.set_num(reward.amount);
+    const auto changed = grant(server, accid, reward);
+    if (const auto connection = server.presence.find(accid)) {
+        pushTotals(server, *connection, changed);
+    }
+    return chest;
+}
+
+} // namespace
+
+std::uint32_t DuelSide::total() const {
+    std::uint32_t sum = 0;
+    for (const std::uint32_t score : scoresByQuestion()) {
+        sum += score;
+    }
+    return sum;
+}
+
+std::vector<std::uint32_t> DuelSide::scoresByQuestion() const {
+    std::vector<std::uint32_t> byQuestion = scores;
+    byQuestion.resize(kDuelQuestions, 0);
+    for (const auto& [question, score] : lateScores) {
+        if (question >= 1 && question <= kDuelQuestions) {
+            byQuestion[static_cast<std::size_t>(question - 1)] += score;
+        }
+    }
+    return byQuestion;
+}
+
+void DuelArena::stopWaiting(std::uint32_t accid) {
+    for (auto& [topic, queue] : waiting) {
+        queue.erase(std::remove(queue.begin(), queue.end(), accid), queue.end());
+    }
+}
+
+DuelArena& arena(Server& server) {
+    return *server.duels;
+}
+
+std::vector<std::uint64_t> drawDuelQuestions(Server& server, std::uint32_t topic) {
+    const auto bank = server.data.duelBanks.find(topic);
+    if (bank == server.data.duelBanks.end() || bank->second.size() < kDuelQuestions) {
+        return {};
+    }
+    std::vector<std::uint64_t> pool = bank->second;
+    // The first seven places of a shuffle.
+    for (std::size_t i = 0; i < kDuelQuestions; ++i) {
+        const std::size_t pick = i + server.chance.below(static_cast<std::uint32_t>(pool.size() - i));
+        std::swap(pool[i], pool[pick]);
+    }
+    pool.resize(kDuelQuestions);
+    return pool;
+}
+
+bool hasDuelStamina(Server& server, std::uint32_t accid) {
+    restoreStamina(server, accid);
+    return server.database.integer("SELECT brain FROM players WHERE accid = ?", accid).value_or(0) >= 1;
+}
+
+void chargeDuelStamina(Server& server, std::uint32_t accid) {
+    restoreStamina(server, accid);
+    if (server.database.run("UPDATE players SET brain = brain - 1 WHERE accid = ? AND brain > 0", accid) == 0) {
+        return;
+    }
+    if (const auto connection = server.presence.find(accid)) {
+        pushTotals(server, *connection, {Currency::Stamina});
+        watchStamina(server, connection);
+    }
+}
+
+std::uint32_t maxDuelScore(Server& server, std::uint32_t accid, int question) {
+    const std::uint32_t stage = stageOf(server, accid);
+    // The client multiplies in single precision and cuts toward zero; so does the limit.
+    const float rate = 1.0f + (hasBonus(stage) ? 0.01f * static_cast<float>(stage - 1) : 0.0f);
+    const std::uint32_t best = question == kDuelQuestions ? kBestLastScore : kBestScore;
+    return static_cast<std::uint32_t>(static_cast<float>(best) * rate);
+}
+
+std::uint32_t allowedScore(Server& server, std::uint32_t accid, int question, std::uint32_t score) {
+    return score <= maxDuelScore(server, accid, question) ? score : 0;
+}
+
+msg::GameResultState outcomeOf(std::uint32_t own, std::uint32_t other) {
+    return own > other ? msg::WINNER : own < other ? msg::LOSER : msg::BISECT;
+}
+
+std::uint32_t duelWisdom(msg::GameResultState outcome) {
+    switch (outcome) {
+    case msg::WINNER:
+        return 5;
+    case msg::LOSER:
+        return 1;
+    case msg::BISECT:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+void addWisdom(Server& server, std::uint32_t accid, std::uint32_t topic, std::uint32_t total, std::uint32_t ofTopic) {
+    server.database.run("UPDATE players SET wisdom = MIN(4294967295, wisdom + ?) WHERE accid = ?", total, accid);
+    server.database.run("INSERT INTO topic_wisdom (accid, topic, wisdom) VALUES (?, ?, ?) ON CONFLICT (accid, topic) "
+                        "DO UPDATE SET wisdom = MIN(4294967295, wisdom + excluded.wisdom)",
+                        accid, topic, ofTopic);
+}
+
+msg::ChestInfo creditDuel(Server& server, std::uint32_t accid, std::uint32_t topic, msg::GameResultState outcome,
+                          bool toldByPush) {
+    const std::uint32_t wisdom = duelWisdom(outcome);
+    addWisdom(server, accid, topic, wisdom + wisdomBonus(stageOf(server, accid)), wisdom);
+    recordGame(server, accid, GameKind::Duel, outcome == msg::WINNER);
+    if (outcome != msg::WINNER || !toldByPush) {
+        msg::ChestInfo none;
+        none.set_result(0);
+        return none;
+    }
+    return drawChest(server, accid);
+}
+
+void listTopicWisdom(Server& server, std::uint32_t accid,
+                     google::protobuf::RepeatedPtrField<msg::PlayerQuestionInfo>& list) {
+    auto row = server.database.query("SELECT topic, wisdom FROM topic_wisdom WHERE accid = ? ORDER BY topic", accid);
+    while (row.next()) {
+        msg::PlayerQuestionInfo& entry = *list.Add();
+        entry.set_q_type(static_cast<std::uint32_t>(row.integer(0)));
+        entry.set_q_wisdom(static_cast<std::uint32_t>(row.integer(1)));
+    }
+}
+
+void installDuels(Server& server) {
+    server.duels = std::make_shared<DuelArena>();
+    server.database.execute(R"(
+        CREATE TABLE IF NOT EXISTS topic_wisdom (
+            accid INTEGER NOT NULL REFERENCES accounts (accid),
+            topic INTEGER NOT NULL,
+            wisdom INTEGER NOT NULL,
+            PRIMARY KEY (accid, topic));
+    )");
+    server.snapshotParts.push_back([&server](std::uint32_t accid, msg::PlayerInfo& info) {
+        listTopicWisdom(server, accid, *info.mutable_b_info()->mutable_wisdom_info());
+    });
+}
+
+} // namespace mirvo::server

@@ -1,0 +1,495 @@
+#include "server/ServerTestKit.h"
+
+#include "tables/PropertyList.h"
+#include "tables/Value.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <set>
+
+namespace mirvo::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::SizeIs;
+
+constexpr std::uint32_t kTopic = 14;
+/// A topic whose bank is too small for a duel.
+constexpr std::uint32_t kShortTopic = 16;
+constexpr std::uint32_t kRobot = 10002;
+
+constexpr char kRobots[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<RobotConfig>
+  <Line><accid>10001</accid><nickname>橘子汽水</nickname><location>杭州</location><gender>1</gender><title>1</title><level>6</level><wisdom>420</wisdom><icon_id>2</icon_id></Line>
+  <Line><accid>10002</accid><nickname>小刺猬</nickname><location>成都</location><gender>0</gender><title>3</title><level>9</level><wisdom>90</wisdom><icon_id>4</icon_id></Line>
+</RobotConfig>
+)";
+
+std::string bank(std::uint32_t topic, int questions) {
+    ValueMap entries;
+    for (int serial = 1; serial <= questions; ++serial) {
+        entries[fmt::format("id_{}001{:04}", topic, serial)] =
+            Value(ValueMap{{"question", Value("问题")}, {"answer", Value("答案")}});
+    }
+    return formatPropertyList(Value(std::move(entries)));
+}
+
+/// One question's answer as the answer scene sends it; a score of 0 is a time-out.
+msg::PlayerPvpAnswer answer(std::uint32_t score) {
+    msg::PlayerPvpAnswer message;
+    message.mutable_opt()->add_question_list(score == 0 ? 0 : 140010001);
+    message.mutable_opt()->add_answer_list(score == 0 ? "" : "答案");
+    message.set_score(score);
+    return message;
+}
+
+class Duel : public ServerTest {
+protected:
+    Duel() {
+        m_assets.write("data/RobotConfig.xml", kRobots);
+        m_assets.write("Game/topicname.plist",
+                       formatPropertyList(Value(ValueMap{
+                           {"1", Value(ValueMap{{"type", Value(int(kTopic))}, {"name", Value("中外影视")}})},
+                           {"2", Value(ValueMap{{"type", Value(int(kShortTopic))}, {"name", Value("体育")}})}})));
+        m_assets.write("data/topicCategories14/SmallGroups1.plist", bank(kTopic, 9));
+        m_assets.write("data/topicCategories16/SmallGroups1.plist", bank(kShortTopic, 5));
+        startServer();
+    }
+
+    struct Player {
+        msg::LoginResponse login;
+        std::unique_ptr<TestClient> platform;
+        std::unique_ptr<TestClient> battle;
+        std::uint32_t accid() const { return login.accid(); }
+    };
+    Player join() {
+        Player player;
+        player.platform = newPlayer(&player.login);
+        player.platform->pending();
+        return player;
+    }
+
+    /// The next frame of the message, past whatever else arrives first.
+    template <class Message>
+    static Message await(TestClient& client) {
+        for (;;) {
+            const auto frame = client.next();
+            if (!frame) {
+                ADD_FAILURE() << "no " << Message().GetTypeName() << " came";
+                return Message();
+            }
+            if (frame->messageId == toWire(messageIdOf<Message>)) {
+                return frame->template as<Message>();
+            }
+        }
+    }
+
+    template <class Message>
+    static std::vector<Message> arrived(TestClient& client) {
+        std::vector<Message> found;
+        for (const auto& frame : client.pending()) {
+            if (frame.messageId == toWire(messageIdOf<Message>)) {
+                found.push_back(frame.template as<Message>());
+            }
+        }
+        return found;
+    }
+
+    static void startMatch(Player& player, std::uint32_t topic = kTopic) {
+        msg::StartMatchReq request;
+        request.set_model(msg::GM_PVP);
+        request.set_type(topic);
+        player.platform->send(request);
+        EXPECT_EQ(await<msg::StartMatchResp>(*player.platform).result(), 0u);
+    }
+
+    /// Opens the battle connection that the push names and enters the game there.
+    std::uint32_t enterBattle(Player& player, const char* fromAddress = nullptr) {
+        player.battle = std::make_unique<TestClient>(server(), server().battlePort(), 0, fromAddress);
+        msg::EnterServer entry;
+        entry.set_accid(player.accid());
+        player.battle->send(entry);
+        return await<msg::EnterGameResp>(*player.battle).result();
+    }
+
+    /// Two players paired on the topic and entered into their game.
+    std::pair<Player, Player> pairedPlayers() {
+        Player a = join();
+        Player b = join();
+        startMatch(a);
+        EXPECT_THAT(arrived<msg::NotifyEnterGame>(*a.platform), SizeIs(0)) << "nobody to play yet";
+        startMatch(b);
+        const auto pushA = await<msg::NotifyEnterGame>(*a.platform);
+        const auto pushB = await<msg::NotifyEnterGame>(*b.platform);
+        EXPECT_EQ(pushA.enemy_info().accid(), b.accid());
+        EXPECT_EQ(pushB.enemy_info().accid(), a.accid());
+        EXPECT_EQ(pushA.game_port(), server().battlePort());
+        EXPECT_EQ(enterBattle(a), 0u);
+        EXPECT_EQ(enterBattle(b), 0u);
+        return {std::move(a), std::move(b)};
+    }
+
+    msg::PlayerZoneInfo card(Player& player) {
+        msg::GetPlayerZoneReq request;
+        request.set_query_id(player.accid());
+        player.platform->pending();
+        player.platform->send(request);
+        return await<msg::GetPlayerZoneResp>(*player.platform).pz_info();
+    }
+
+    /// The player's snapshot after entering again: wisdom, stamina and the topics' wisdom.
+    msg::PlayerInfo reentered(Player& player) {
+        player.platform.reset();
+        player.platform = enter(player.login);
+        auto info = snapshot.p_info();
+        player.platform->pending();
+        return info;
+    }
+
+    static std::uint32_t topicWisdom(const msg::PlayerInfo& info, std::uint32_t topic) {
+        for (const auto& entry : info.b_info().wisdom_info()) {
+            if (entry.q_type() == topic) {
+                return entry.q_wisdom();
+            }
+        }
+        return 0;
+    }
+};
+
+TEST_F(Duel, AQuickMatchPairsTwoPlayersOfOneTopicWithSevenDistinctQuestionsOfItsBank) {
+    Player a = join();
+    Player b = join();
+    Player c = join();
+    startMatch(a);
+    msg::StartMatchReq other;
+    other.set_type(kShortTopic);
+    c.platform->send(other);
+    EXPECT_EQ(await<msg::StartMatchResp>(*c.platform).result(), 402u) << "a bank of five makes no duel";
+
+    startMatch(b);
+    const auto push = await<msg::NotifyEnterGame>(*a.platform);
+    EXPECT_EQ(push.type(), kTopic);
+    ASSERT_THAT(push.question_list(), SizeIs(7));
+    const std::set<std::uint64_t> distinct(push.question_list().begin(), push.question_list().end());
+    EXPECT_THAT(distinct, SizeIs(7));
+    for (const auto id : push.question_list()) {
+        EXPECT_EQ(id / 10'000'000, kTopic) << id;
+    }
+    EXPECT_EQ(push.enemy_info().nickname(), "小明");
+    // A duel takes its stamina point when it starts.
+    EXPECT_EQ(reentered(a).brain(), 14u);
+}
+
+TEST_F(Duel, TheFirstAnswerOfEachQuestionGoesToTheOpponentAndTheOutcomeIsCreditedOnce) {
+    auto [a, b] = pairedPlayers();
+    sql(fmt::format("UPDATE players SET gold = 1000 WHERE accid = {}", a.accid()));
+    m_chance.script({0, 0}); // the winner finds a chest of gold
+
+    a.battle->send(answer(280));
+    const auto score = await<msg::SyncPlayerScore>(*b.battle);
+    EXPECT_EQ(score.accid(), a.accid());
+    EXPECT_EQ(score.bout(), 1u);
+    EXPECT_EQ(score.score(), 280u);
+    // b's time runs out; the word finished afterwards counts only towards the total.
+    b.battle->send(answer(0));
+    b.battle->send(answer(150));
+    EXPECT_EQ(await<msg::SyncPlayerScore>(*a.battle).score(), 0u);
+    EXPECT_THAT(arrived<msg::SyncPlayerScore>(*a.battle), SizeIs(0)) << "a late word closes nothing";
+
+    a.battle->send(answer(301));
+    EXPECT_EQ(await<msg::SyncPlayerScore>(*b.battle).score(), 0u) << "more than the rules allow counts nothing";
+    b.battle->send(answer(200));
+    await<msg::SyncPlayerScore>(*a.battle);
+    for (int question = 3; question <= 7; ++question) {
+        m_clock.advance(10);
+        a.battle->send(answer(question == 7 ? 500 : 250));
+        b.battle->send(answer(question == 7 ? 400 : 250));
+        EXPECT_EQ(await<msg::SyncPlayerScore>(*b.battle).bout(), static_cast<std::uint32_t>(question));
+    }
+    // a: 280 + 0 + 4 × 250 + 500 = 1780; b: 0 + 150 + 200 + 4 × 250 + 400 = 1750.
+    const auto resultA = await<msg::NotifyGameResult>(*a.battle);
+    const auto resultB = await<msg::NotifyGameResult>(*b.battle);
+    EXPECT_EQ(resultA.result(), msg::WINNER);
+    EXPECT_EQ(resultA.winner().score(), 1780u);
+    EXPECT_EQ(resultA.loser().score(), 1750u);
+    EXPECT_EQ(resultB.result(), msg::LOSER);
+    EXPECT_EQ(resultA.c_info().result(), 1u);
+    EXPECT_EQ(resultA.c_info().type(), 1u);
+    EXPECT_EQ(resultB.c_info().result(), 0u);
+
+    a.battle->send(answer(300));
+    EXPECT_THAT(arrived<msg::NotifyGameResult>(*a.battle), SizeIs(0)) << "the game is over";
+    const auto cardA = card(a);
+    EXPECT_EQ(cardA.pk_num(), 1u);
+    EXPECT_EQ(cardA.pk_win_num(), 1u);
+    EXPECT_EQ(cardA.pk_week_up(), 1u);
+    EXPECT_EQ(card(b).pk_week_down(), 1u);
+    const auto infoA = reentered(a);
+    EXPECT_EQ(infoA.wisdom(), 5u);
+    EXPECT_EQ(topicWisdom(infoA, kTopic), 5u);
+    EXPECT_EQ(infoA.gold(), 1000u + 100u);
+    const auto infoB = reentered(b);
+    EXPECT_EQ(infoB.wisdom(), 1u);
+    EXPECT_EQ(topicWisdom(infoB, kTopic), 1u);
+}
+
+TEST_F(Duel, TheGrowthStageAddsWisdomButNotToTheTopicAndRaisesTheScoreLimit) {
+    auto [a, b] = pairedPlayers();
+    sql(fmt::format("UPDATE players SET icon_id = 8 WHERE accid = {}", a.accid()));
+    // Stage 8 scores 7 % more: 321 is allowed on a question, 322 is not.
+    a.battle->send(answer(321));
+    EXPECT_EQ(await<msg::SyncPlayerScore>(*b.battle).score(), 321u);
+    b.battle->send(answer(100));
+    await<msg::SyncPlayerScore>(*a.battle);
+    a.battle->send(answer(322));
+    EXPECT_EQ(await<msg::SyncPlayerScore>(*b.battle).score(), 0u);
+    b.battle->send(answer(100));
+    await<msg::SyncPlayerScore>(*a.battle);
+    for (int question = 3; question <= 7; ++question) {
+        m_clock.advance(10);
+        a.battle->send(answer(200));
+        await<msg::SyncPlayerScore>(*b.battle);
+        b.battle->send(answer(100));
+    }
+    EXPECT_EQ(await<msg::NotifyGameResult>(*a.battle).result(), msg::WINNER);
+    const auto info = reentered(a);
+    EXPECT_EQ(info.wisdom(), 5u + 2u) << "stage 8 brings two more";
+    EXPECT_EQ(topicWisdom(info, kTopic), 5u);
+}
+
+TEST_F(Duel, OnlyTheAwaitedAccountEntersTheBattleAndOnlyFromItsPlatformAddress) {
+    Player a = join();
+    Player b = join();
+    EXPECT_EQ(enterBattle(a), 106u) << "no game awaits a";
+    EXPECT_TRUE(a.battle->closedByServer());
+    startMatch(a);
+    startMatch(b);
+    await<msg::NotifyEnterGame>(*a.platform);
+    EXPECT_EQ(enterBattle(a, "127.0.0.2"), 106u) << "not from where a is logged in";
+    EXPECT_EQ(enterBattle(a), 0u);
+    EXPECT_EQ(enterBattle(a), 106u) << "entered once";
+}
+
+TEST_F(Duel, APlayerWhoDropsOrStaysSilentIsGoneAndTheOtherWinsAlone) {
+    for (const bool drops : {true, false}) {
+        SCOPED_TRACE(drops ? "drops" : "silent");
+        auto [a, b] = pairedPlayers();
+        a.battle->send(answer(250));
+        await<msg::SyncPlayerScore>(*b.battle);
+        if (drops) {
+            b.battle.reset();
+        } else {
+            m_clock.advance(31);
+        }
+        const auto offline = await<msg::NotifyPlayerOffline>(*a.battle);
+        EXPECT_EQ(offline.result(), 0u);
+        EXPECT_EQ(offline.accid(), b.accid());
+        for (int question = 2; question <= 7; ++question) {
+            a.battle->send(answer(100));
+        }
+        EXPECT_EQ(await<msg::NotifyGameResult>(*a.battle).result(), msg::WINNER);
+    }
+}
+
+TEST_F(Duel, OnlyTheSkillsOnTheOpponentsBoardReachTheOpponentAndEachIsPaidFor) {
+    auto [a, b] = pairedPlayers();
+    sql(fmt::format("UPDATE players SET diamond = 0, gold = 1000 WHERE accid = {}", a.accid()));
+    msg::PlayerUseItem selka;
+    selka.set_item_id(10009);
+    a.battle->send(selka);
+    EXPECT_EQ(await<msg::PlayerUseItemResp>(*a.battle).result(), 201u) << "no card and no diamonds";
+    EXPECT_THAT(arrived<msg::PlayerUseItem>(*b.battle), SizeIs(0));
+
+    sql(fmt::format("UPDATE players SET diamond = 12 WHERE accid = {}", a.accid()));
+    a.battle->send(selka);
+    EXPECT_EQ(await<msg::PlayerUseItemResp>(*a.battle).result(), 0u);
+    EXPECT_EQ(await<msg::PlayerUseItem>(*b.battle).item_id(), 10009u);
+    EXPECT_EQ(await<msg::UpdateDiamond>(*a.platform).diamond(), 0u);
+
+    sql(fmt::format("INSERT INTO items (accid, item_id, num) VALUES ({}, 10008, 1)", a.accid()));
+    msg::PlayerUseItem kalep;
+    kalep.set_item_id(10008);
+    a.battle->send(kalep);
+    EXPECT_EQ(await<msg::PlayerUseItemResp>(*a.battle).result(), 0u);
+    EXPECT_THAT(arrived<msg::PlayerUseItem>(*b.battle), SizeIs(0)) << "kalep works on the own board";
+    a.battle->send(kalep);
+    EXPECT_EQ(await<msg::PlayerUseItemResp>(*a.battle).result(), 0u) << "the card is spent, then gold pays";
+    EXPECT_EQ(await<msg::UpdateGold>(*a.platform).gold(), 1000u - 800u);
+}
+
+TEST_F(Duel, ARobotGameIsCreditedOnceAndARematchMeetsTheSameRobot) {
+    Player a = join();
+    startMatch(a);
+    m_clock.advance(12);
+    a.platform->send(msg::CancelMatchReq());
+    EXPECT_EQ(await<msg::CancelMatchResp>(*a.platform).result(), 0u);
+    m_chance.script({1}); // the second robot
+    msg::MatchRobotReq robot;
+    robot.set_type(kTopic);
+    a.platform->send(robot);
+    const auto game = await<msg::MatchRobotResp>(*a.platform);
+    EXPECT_EQ(game.result(), 0u);
+    EXPECT_EQ(game.robot_id(), kRobot);
+    EXPECT_THAT(game.question_list(), SizeIs(7));
+
+    msg::FinishRobotGameReq finished;
+    finished.set_result(msg::WINNER);
+    finished.set_type(kTopic);
+    a.platform->send(finished);
+    EXPECT_EQ(await<msg::FinishRobotGameResp>(*a.platform).result(), 0u);
+    a.platform->send(finished);
+    EXPECT_EQ(await<msg::FinishRobotGameResp>(*a.platform).result(), 1u) << "reported twice";
+
+    msg::ChallengeReq again;
+    again.set_model(msg::GM_PVP);
+    again.set_enemy_id(kRobot);
+    again.set_type(kTopic);
+    a.platform->send(again);
+    const auto challenged = await<msg::ChallengeResp>(*a.platform);
+    EXPECT_EQ(challenged.result(), 0u);
+    EXPECT_THAT(challenged.question_list(), SizeIs(0));
+    EXPECT_THAT(arrived<msg::PushNewMail>(*a.platform), SizeIs(0)) << "a robot gets no mail";
+    m_chance.script({0});
+    a.platform->send(robot);
+    const auto rematch = await<msg::MatchRobotResp>(*a.platform);
+    EXPECT_EQ(rematch.robot_id(), kRobot);
+    EXPECT_THAT(rematch.question_list(), SizeIs(7));
+
+    const auto info = reentered(a);
+    EXPECT_EQ(info.wisdom(), 5u);
+    EXPECT_EQ(info.brain(), 13u) << "each robot game takes a point";
+}
+
+class DuelByMail : public Duel {
+protected:
+    static void challenge(Player& from, const Player& to) {
+        msg::ChallengeReq request;
+        request.set_model(msg::GM_PVP);
+        request.set_enemy_id(to.accid());
+        request.set_type(kTopic);
+        from.platform->send(request);
+        const auto reply = await<msg::ChallengeResp>(*from.platform);
+        EXPECT_EQ(reply.result(), 0u);
+        EXPECT_NE(reply.room_id(), 0u);
+    }
+    static msg::ReadMailResp read(Player& player, std::uint64_t mailId, std::optional<msg::MailOpt> option) {
+        msg::ReadMailReq request;
+        request.add_mail_id(mailId);
+        if (option) {
+            request.set_opt(*option);
+        }
+        player.platform->send(request);
+        return await<msg::ReadMailResp>(*player.platform);
+    }
+    /// Plays the seven questions of a game alone.
+    static void playAlone(Player& player, std::uint32_t score) {
+        for (int question = 1; question <= 7; ++question) {
+            player.battle->send(answer(score));
+        }
+    }
+};
+
+TEST_F(DuelByMail, AChallengeOfAnOfflineFriendIsPlayedAloneAndTheFriendPlaysAgainstItsScoresLater) {
+    Player a = join();
+    Player b = join();
+    b.platform.reset();
+    a.platform->pending();
+    challenge(a, b);
+    const auto alone = await<msg::NotifyEnterGame>(*a.platform);
+    EXPECT_FALSE(alone.has_enemy_info()) << "no card: a plays alone";
+    EXPECT_THAT(alone.question_list(), SizeIs(7));
+    ASSERT_EQ(enterBattle(a), 0u);
+    playAlone(a, 200);
+    EXPECT_EQ(await<msg::NotifyGameResult>(*a.battle).result(), msg::NEXT);
+
+    // Right after entry the friend finds the challenge, with its sender and its game.
+    b.platform = enter(b.login);
+    const auto pushed = await<msg::PushNewMail>(*b.platform);
+    ASSERT_THAT(pushed.mail_info(), SizeIs(1));
+    const auto& mail = pushed.mail_info(0);
+    EXPECT_EQ(mail.mail_type(), msg::PK_INFO);
+    EXPECT_LT(mail.mail_id(), 1ull << 31);
+    EXPECT_EQ(mail.sender_info().accid(), a.accid());
+    EXPECT_EQ(mail.pk_info().type(), kTopic);
+    EXPECT_THAT(mail.pk_info().question_list(), SizeIs(7));
+
+    const auto accepted = read(b, mail.mail_id(), msg::OPT_ACCEPT_PK);
+    EXPECT_EQ(accepted.result(), 0u);
+    EXPECT_EQ(accepted.opt(), msg::OPT_ACCEPT_PK);
+    ASSERT_THAT(accepted.enemy_result().answer_infos(), SizeIs(7)) << "a recorded duel";
+    EXPECT_EQ(accepted.enemy_result().answer_infos(6).score(), 200u);
+    EXPECT_THAT(arrived<msg::NotifyEnterGame>(*b.platform), SizeIs(0));
+
+    msg::SendPKResult result;
+    result.set_mail_id(mail.mail_id());
+    result.mutable_pk_result()->set_enemy_id(a.accid());
+    for (std::uint32_t bout = 1; bout <= 7; ++bout) {
+        msg::AnswerInfo& entry = *result.mutable_pk_result()->add_answer_infos();
+        entry.set_bout(bout);
+        entry.set_score(bout == 7 ? 600 : 150);
+    }
+    b.platform->send(result);
+    EXPECT_EQ(await<msg::NotifyGameResult>(*b.platform).result(), msg::WINNER) << "1500 against 1400";
+    b.platform->send(result);
+    EXPECT_THAT(arrived<msg::NotifyGameResult>(*b.platform), SizeIs(0)) << "a duel counts once";
+
+    const auto outcome = await<msg::PushNewMail>(*a.platform);
+    ASSERT_THAT(outcome.mail_info(), SizeIs(1));
+    EXPECT_EQ(outcome.mail_info(0).mail_type(), msg::PK_RESULT);
+    ASSERT_THAT(outcome.mail_info(0).pk_info().pk_result(), SizeIs(1));
+    EXPECT_EQ(outcome.mail_info(0).pk_info().pk_result(0).enemy_id(), b.accid());
+    EXPECT_EQ(outcome.mail_info(0).pk_info().pk_result(0).result(), msg::LOSER);
+    const auto plain = read(a, outcome.mail_info(0).mail_id(), std::nullopt);
+    EXPECT_EQ(plain.result(), 0u);
+    EXPECT_EQ(plain.opt(), msg::OPT_NONE) << "a plain read says so";
+    EXPECT_EQ(read(a, outcome.mail_info(0).mail_id(), std::nullopt).result(), 300u) << "read once";
+    EXPECT_EQ(reentered(a).wisdom(), 1u);
+    EXPECT_EQ(reentered(b).wisdom(), 5u);
+    EXPECT_EQ(card(a).pk_num(), 1u);
+}
+
+TEST_F(DuelByMail, AnOnlineFriendWhoAcceptsPlaysLiveAndOneWhoIsSilentLeavesTheChallengerAlone) {
+    Player a = join();
+    Player b = join();
+    challenge(a, b);
+    const auto pushed = await<msg::PushNewMail>(*b.platform);
+    ASSERT_THAT(pushed.mail_info(), SizeIs(1));
+    const auto accepted = read(b, pushed.mail_info(0).mail_id(), msg::OPT_ACCEPT_PK);
+    EXPECT_EQ(accepted.result(), 0u);
+    EXPECT_EQ(accepted.enemy_result().answer_infos_size(), 0) << "a live duel";
+    EXPECT_EQ(await<msg::NotifyEnterGame>(*a.platform).enemy_info().accid(), b.accid());
+    EXPECT_EQ(await<msg::NotifyEnterGame>(*b.platform).enemy_info().accid(), a.accid());
+
+    Player c = join();
+    challenge(c, b);
+    await<msg::PushNewMail>(*b.platform);
+    m_clock.advance(19);
+    EXPECT_THAT(arrived<msg::NotifyEnterGame>(*c.platform), SizeIs(0));
+    m_clock.advance(2);
+    EXPECT_FALSE(await<msg::NotifyEnterGame>(*c.platform).has_enemy_info()) << "after 20 s c plays alone";
+}
+
+TEST_F(DuelByMail, ARefusalGoesBackAsAMailWithTheRefuserAndTheTopic) {
+    Player a = join();
+    Player b = join();
+    challenge(a, b);
+    const auto pushed = await<msg::PushNewMail>(*b.platform);
+    const auto refused = read(b, pushed.mail_info(0).mail_id(), msg::OPT_REFUSE_PK);
+    EXPECT_EQ(refused.result(), 0u);
+    EXPECT_EQ(refused.opt(), msg::OPT_REFUSE_PK);
+    const auto refusal = await<msg::PushNewMail>(*a.platform);
+    ASSERT_THAT(refusal.mail_info(), SizeIs(1));
+    EXPECT_EQ(refusal.mail_info(0).mail_type(), msg::PK_REFUSE);
+    EXPECT_EQ(refusal.mail_info(0).sender_info().accid(), b.accid());
+    EXPECT_EQ(refusal.mail_info(0).pk_info().type(), kTopic);
+    m_clock.advance(30);
+    EXPECT_THAT(arrived<msg::NotifyEnterGame>(*a.platform), SizeIs(0)) << "nobody plays a refused challenge";
+    EXPECT_EQ(read(b, pushed.mail_info(0).mail_id(), msg::OPT_ACCEPT_PK).result(), 300u) << "the challenge is gone";
+    a.platform->send(msg::CancelChallengeReq());
+    EXPECT_EQ(await<msg::CancelChallengeResp>(*a.platform).result(), 0u) << "backing out after a refusal";
+}
+
+} // namespace
+} // namespace mirvo::test
