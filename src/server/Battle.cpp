@@ -387,7 +387,13 @@ void startLiveDuel(Server& server, std::uint32_t topic, const std::vector<std::u
 
 bool inLiveDuel(Server& server, std::uint32_t accid) {
     const auto found = arena(server).gameOf.find(accid);
-    return found != arena(server).gameOf.end() && !found->second->finished;
+    if (found == arena(server).gameOf.end() || found->second->finished) {
+        return false;
+    }
+    // A player who is gone from a game that goes on without them is free to play another.
+    const auto& sides = found->second->sides;
+    return std::any_of(sides.begin(), sides.end(),
+                       [accid](const DuelSide& side) { return side.accid == accid && !side.gone; });
 }
 
 void installBattle(Server& server) {

@@ -137,7 +137,7 @@ void addWisdom(Server& server, std::uint32_t accid, std::uint32_t topic, std::ui
 /// play: with the opponent's card, or without one for a lone challenger. Takes each player's stamina point.
 void startLiveDuel(Server& server, std::uint32_t topic, const std::vector<std::uint64_t>& questions,
                    const std::vector<std::uint32_t>& accids, std::uint64_t mailId);
-/// Whether the player is in a live game that has not ended.
+/// Whether the player plays in a live game that has not ended.
 bool inLiveDuel(Server& server, std::uint32_t accid);
 
 /// A player's challenge of another player, from the topic list, the result screen or the inbox.

@@ -286,6 +286,9 @@ TEST_F(Duel, APlayerWhoDropsOrStaysSilentIsGoneAndTheOtherWinsAlone) {
         const auto offline = await<msg::NotifyPlayerOffline>(*a.battle);
         EXPECT_EQ(offline.result(), 0u);
         EXPECT_EQ(offline.accid(), b.accid());
+        startMatch(b); // gone from that game, free for another
+        b.platform->send(msg::CancelMatchReq());
+        EXPECT_EQ(await<msg::CancelMatchResp>(*b.platform).result(), 0u);
         for (int question = 2; question <= 7; ++question) {
             a.battle->send(answer(100));
         }
