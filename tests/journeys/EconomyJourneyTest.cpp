@@ -5,12 +5,16 @@
 #include "journeys/Journey.h"
 
 #include "game/model/DataManagement.h"
+#include "game/screens/rewards/ExchangeBord.h"
+#include "game/screens/rewards/ShakeGiftScene.h"
 #include "server/Database.h"
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace mirvo::test {
 namespace {
@@ -65,6 +69,44 @@ protected:
         ASSERT_NE(nearest, nullptr) << "nothing reads " << text;
         driver().tap(middle(*nearest));
         settle();
+    }
+
+    /// Writes the screen beside the programs, for a person to look at.
+    void shot(const std::string& name) {
+        EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../economy-" + name + ".png"));
+    }
+    /// How often a picture is shown on the screen.
+    int countPicture(const std::string& picture) {
+        const auto shown = driver().nodes();
+        return static_cast<int>(
+            std::count_if(shown.begin(), shown.end(), [&](const auto& node) { return node.picture == picture; }));
+    }
+    /// The edit boxes shown, in drawing order.
+    std::vector<drive::Driver::NodeInfo> editBoxes() {
+        std::vector<drive::Driver::NodeInfo> boxes;
+        for (const auto& node : driver().nodes()) {
+            if (node.className == "EditBox") {
+                boxes.push_back(node);
+            }
+        }
+        return boxes;
+    }
+    /// Types into the form's boxes, one text a box in their order; an empty text leaves a box as it is.
+    void fillIn(const std::vector<std::string>& texts) {
+        const auto boxes = editBoxes();
+        ASSERT_EQ(boxes.size(), texts.size());
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            if (!texts[k].empty()) {
+                driver().tap(middle(boxes[k]));
+                step(0.1);
+                type(texts[k]);
+            }
+        }
+        step(0.1);
+    }
+    /// How many rows of a server table answer the condition, read with the game running.
+    std::int64_t countRows(const std::string& table, const std::string& condition) {
+        return database()->integer("SELECT COUNT(*) FROM " + table + " WHERE " + condition).value_or(-1);
     }
 
     /// A new visitor with a name, on the main menu past its notices and the day's sign-in.
@@ -188,6 +230,264 @@ TEST_F(EconomyJourney, EachShopTabSellsWhatTheBalanceAllowsAndTheServerKeepsTheB
     comeBack();
     EXPECT_EQ(shownBalances(), shown);
     EXPECT_EQ(store().m_mapItemNum[10008], 5);
+    EXPECT_EQ(keptBalances(), shown);
+}
+
+TEST_F(EconomyJourney, ShakesThatLoseAndWinEarnTheirTaskAndARefusedClaimLeavesNothingForTheNextReward) {
+    join();
+
+    // A share from the ranking finishes the day's sharing task.
+    press("304");
+    waitFor("一键分享");
+    press("一键分享");
+    step(1);
+    back();
+    waitFor("成长之路");
+
+    // Shakes until one has lost and one has won, and at least three are made.
+    press("305");
+    waitFor("摇晃手机，神秘大礼等你拿！剩余摇奖次数：10次");
+    bool lost = false;
+    bool won = false;
+    int draws = 10;
+    while (draws > 0 && (!lost || !won || draws > 7)) {
+        driver().shake();
+        step(ShakeGiftScene::kDrawSeconds + 0.5);
+        --draws;
+        const std::string left = std::to_string(draws) + "次";
+        if (shows("好可惜呀！礼物长翅膀飞走了~剩余摇奖次数：" + left)) {
+            EXPECT_EQ(countPicture("ShakeGift/baoxiang1.png"), 0);
+            lost = true;
+            shot("shake-lost");
+            continue;
+        }
+        ASSERT_TRUE(shows("好厉害哦~选一个宝箱吧！剩余摇奖次数：" + left)) << "after the draw that left " << left;
+        won = true;
+        ASSERT_EQ(countPicture("ShakeGift/baoxiang1.png"), 3);
+        shot("shake-won");
+        // While the chests wait, a shake draws nothing.
+        driver().shake();
+        step(ShakeGiftScene::kDrawSeconds + 0.5);
+        EXPECT_TRUE(shows("好厉害哦~选一个宝箱吧！剩余摇奖次数：" + left));
+        EXPECT_EQ(countPicture("ShakeGift/baoxiang1.png"), 3);
+        tapPicture("ShakeGift/baoxiang1.png");
+        step(1.5);
+        shot("shake-chests");
+        step(3.5);
+        EXPECT_EQ(countPicture("ShakeGift/baoxiang1.png"), 0) << "the chests go once one is opened";
+    }
+    EXPECT_TRUE(lost);
+    EXPECT_TRUE(won);
+    EXPECT_EQ(own()._gachaNum, draws);
+    const std::map<int, int> cards = store().m_mapItemNum;
+    back();
+    waitFor("成长之路");
+
+    // The task list: the sharing task is claimed from another phone meanwhile, so the server refuses it here.
+    const Balances beforeClaims = shownBalances();
+    press("301");
+    waitFor("摇一摇礼物3次");
+    shot("tasks");
+    database()->run("UPDATE task_progress SET awarded = 1 WHERE accid = ? AND task_id = 106", kPlayerId);
+    tapInRow("分享1次排行榜", "领取");
+    confirm("已经领取过该奖励");
+    EXPECT_FALSE(shows("恭喜您获得"));
+    EXPECT_EQ(shownBalances(), beforeClaims);
+
+    // The next claim's reward popup shows its own reward alone: 200 gold, and not the refused 5 diamonds.
+    const int diamondPictures = countPicture("PublicUI/diamond_1.png");
+    const int goldPictures = countPicture("PublicUI/gold_1.png");
+    tapInRow("摇一摇礼物3次", "领取");
+    waitFor("恭喜您获得");
+    shot("task-reward");
+    EXPECT_TRUE(shows("200"));
+    EXPECT_EQ(countPicture("PublicUI/gold_1.png"), goldPictures + 1);
+    EXPECT_EQ(countPicture("PublicUI/diamond_1.png"), diamondPictures);
+    press("确定");
+    EXPECT_EQ(own()._gold, beforeClaims.gold + 200);
+    EXPECT_EQ(own()._diamond, beforeClaims.diamonds);
+    EXPECT_EQ(countRows("task_progress", "task_id = 102 AND awarded = 1"), 1);
+    back();
+
+    const Balances shown = shownBalances();
+    EXPECT_EQ(keptBalances(), shown);
+    restartAt(0);
+    EXPECT_EQ(keptBalances(), shown);
+    for (const int card : {10007, 10008, 10009, 10010}) {
+        EXPECT_EQ(
+            database()->integer("SELECT num FROM items WHERE accid = ? AND item_id = ?", kPlayerId, card).value_or(0),
+            cards.contains(card) ? cards.at(card) : 0)
+            << "cards of " << card;
+    }
+}
+
+TEST_F(EconomyJourney, EachExchangeFormTakesOnlyNumbersMadeOfDigitsAndSpendsTheTicketsOnlyForAFilledForm) {
+    join();
+    saveUp(0, 0, 1000);
+    comeBack();
+    press("308");
+    waitFor("Q币5个(剩余数量:200)");
+
+    // Q coins: an empty form, and two QQ numbers that differ, are sent back to the player.
+    tapInRow("Q币5个(剩余数量:200)", "50");
+    waitFor("立即兑换");
+    press("立即兑换");
+    confirm(ExchangeBord::kMissingText);
+    fillIn({"12345678", "12345679"});
+    shot("form-qq");
+    press("立即兑换");
+    confirm(ExchangeBord::kMismatchText);
+    tapPicture("Exchange/back.png");
+    EXPECT_EQ(own()._ticket, 1000);
+    tapInRow("Q币5个(剩余数量:200)", "50");
+    fillIn({"12345678", "12345678"});
+    press("立即兑换");
+    waitFor("是否确认兑换？");
+    shot("exchange-confirm");
+    press("确  定");
+    confirm("兑换成功，我们将尽快为您处理");
+    EXPECT_EQ(own()._ticket, 950);
+
+    // Phone credit.
+    press("话费");
+    waitFor("话费10元(剩余数量:100)");
+    shot("exchange-credit");
+    tapInRow("话费10元(剩余数量:100)", "90");
+    fillIn({"13812345678", "13812345678"});
+    shot("form-credit");
+    press("立即兑换");
+    press("确  定");
+    confirm("兑换成功，我们将尽快为您处理");
+    EXPECT_EQ(own()._ticket, 860);
+
+    // Goods: a phone number with spaces and a postcode with a dash are not numbers, and cost nothing.
+    press("实物");
+    waitFor("成语词典(剩余数量:30)");
+    tapInRow("成语词典(剩余数量:30)", "120");
+    fillIn({"小明", "138 1234 5678", "310000", "杭州市西湖区"});
+    shot("form-goods");
+    press("立即兑换");
+    confirm(ExchangeBord::kMissingText);
+    tapPicture("Exchange/back.png");
+    tapInRow("成语词典(剩余数量:30)", "120");
+    fillIn({"小明", "13812345678", "310-000", "杭州市西湖区"});
+    press("立即兑换");
+    confirm(ExchangeBord::kMissingText);
+    tapPicture("Exchange/back.png");
+    EXPECT_EQ(own()._ticket, 860);
+    tapInRow("成语词典(剩余数量:30)", "120");
+    fillIn({"小明", "13812345678", "310000", "杭州市西湖区"});
+    press("立即兑换");
+    press("确  定");
+    confirm("兑换成功，我们将尽快为您处理");
+    EXPECT_EQ(own()._ticket, 740);
+
+    // The orders are recorded with their details, and the stock is lower; nothing is delivered.
+    EXPECT_EQ(countRows("exchange_orders", R"(goods_id = 601 AND details = '{"QQ":12345678}')"), 1);
+    EXPECT_EQ(countRows("exchange_orders", R"(goods_id = 702 AND details = '{"Tel":13812345678}')"), 1);
+    EXPECT_EQ(countRows("exchange_orders",
+                        R"(goods_id = 801 AND details = '{"Name":"小明","Tel":13812345678,"Postcode":310000,)"
+                        R"("Address":"杭州市西湖区"}')"),
+              1);
+    EXPECT_EQ(countRows("exchange_orders", "1"), 3);
+    EXPECT_EQ(database()->integer("SELECT stock FROM exchange_stock WHERE goods_id = 801").value_or(-1), 29);
+    press("话费");
+    press("实物");
+    waitFor("成语词典(剩余数量:29)");
+    back();
+
+    const Balances shown = shownBalances();
+    restartAt(0);
+    comeBack();
+    EXPECT_EQ(shownBalances(), shown);
+    EXPECT_EQ(keptBalances(), shown);
+}
+
+TEST_F(EconomyJourney, EachActivityPaysInsideItsHoursOrOnceItsCountIsReachedAndNotOtherwise) {
+    constexpr char kClaim[] = "GameActivitiesLayer/gameactivitylingqu.png";
+    constexpr char kClaimed[] = "GameActivitiesLayer/yilinqu.png";
+    restartAt(localTime(1, 12, 30));
+    join();
+    press("311");
+    waitFor("分享次数:");
+
+    // Shares: each one that comes back counts, and the second reaches the first reward.
+    EXPECT_TRUE(shows("0/20"));
+    EXPECT_EQ(countPicture(kClaim), 0);
+    press("前去分享");
+    step(2);
+    waitFor("1/20");
+    EXPECT_EQ(countPicture(kClaim), 0);
+    press("前去分享");
+    step(2);
+    waitFor("2/20");
+    shot("activity-shares");
+    EXPECT_EQ(countPicture(kClaim), 1);
+    const Balances start = shownBalances();
+    press("100");
+    confirm("分享次数达到2次,成功领取10钻石");
+    EXPECT_EQ(own()._diamond, start.diamonds + 10);
+    EXPECT_EQ(countPicture(kClaim), 0);
+    EXPECT_EQ(countPicture(kClaimed), 1);
+
+    // Friends: one is not ten.
+    press("10087");
+    waitFor("成功邀请:");
+    EXPECT_TRUE(shows("1/80"));
+    EXPECT_EQ(countPicture(kClaim), 0);
+
+    // Stamina: inside the first window only the first row can be claimed.
+    press("10088");
+    waitFor("快来免费领取体力吧!");
+    shot("activity-stamina");
+    EXPECT_EQ(countPicture(kClaim), 1);
+    press("300");
+    confirm("成功领取体力10");
+    EXPECT_EQ(own()._brain, start.stamina + 10);
+    EXPECT_EQ(countPicture(kClaim), 0);
+    EXPECT_EQ(countPicture(kClaimed), 1);
+    back();
+
+    // Nine more friends while the game is shut; at 13:01 the first window has closed.
+    restartAt(localTime(1, 13, 1));
+    for (int robot = 10001; robot <= 10009; ++robot) {
+        database()->run("INSERT INTO friends (accid, friend_id, added_at) VALUES (?, ?, 0)", kPlayerId, robot);
+    }
+    comeBack();
+    press("311");
+    waitFor("分享次数:");
+    EXPECT_EQ(countPicture(kClaimed), 1) << "the share reward stays claimed";
+    press("10087");
+    waitFor("10/80");
+    shot("activity-friends");
+    EXPECT_EQ(countPicture(kClaim), 1);
+    const Balances friends = shownBalances();
+    press("200");
+    confirm("好友人数达到10次,成功领取10钻石");
+    EXPECT_EQ(own()._diamond, friends.diamonds + 10);
+    press("10088");
+    waitFor("快来免费领取体力吧!");
+    EXPECT_EQ(countPicture(kClaim), 0);
+    EXPECT_EQ(countPicture(kClaimed), 0);
+    back();
+
+    // In the evening's last window its row pays.
+    restartAt(localTime(1, 21, 0));
+    comeBack();
+    press("311");
+    press("10088");
+    waitFor("快来免费领取体力吧!");
+    EXPECT_EQ(countPicture(kClaim), 1);
+    const Balances evening = shownBalances();
+    press("302");
+    confirm("成功领取体力10");
+    EXPECT_EQ(own()._brain, evening.stamina + 10);
+    back();
+
+    const Balances shown = shownBalances();
+    restartAt(localTime(1, 21, 30));
+    comeBack();
+    EXPECT_EQ(shownBalances(), shown);
     EXPECT_EQ(keptBalances(), shown);
 }
 
