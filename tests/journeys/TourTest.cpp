@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,12 +92,28 @@ protected:
         m_sheet.add(file);
     }
 
-    /// Opens a screen of the main menu by its button, pictures it, and goes back to the menu by its own way back.
-    void visit(const std::string& button, const std::string& name) {
+    /// A tab of a screen and the name of its picture: the tab is tapped by its text, or else by its picture.
+    struct Tab {
+        const char* tab;
+        const char* name;
+    };
+
+    /// Opens a screen of the main menu by its button, pictures it and each of its further tabs, and goes back to the
+    /// menu by its own way back.
+    void visit(const std::string& button, const std::string& name, std::initializer_list<Tab> tabs = {}) {
         SCOPED_TRACE(name);
         tap(button);
         step(1.5);
         picture(name);
+        for (const Tab& tab : tabs) {
+            if (shows(tab.tab)) {
+                tap(tab.tab);
+            } else {
+                tapPicture(tab.tab);
+            }
+            step(1);
+            picture(fmt::format("{}-{}", name, tab.name));
+        }
         leave();
     }
     /// Whatever way back the screen shows: its back arrow, its close button, or the menu again.
@@ -108,21 +126,25 @@ protected:
         }
         EXPECT_TRUE(onTheMenu()) << "still on " << driver().sceneClass();
     }
+    /// Taps the topmost way back: a back arrow, a close button or a button that ends a notice.
     bool tapWayBack() {
-        for (const char* back : {"PublicUI/go_back.png", "PublicUI/go_back1.png", "Exchange/back.png"}) {
-            const auto nodes = driver().nodes();
-            if (std::any_of(nodes.begin(), nodes.end(), [&](const auto& node) { return node.picture == back; })) {
-                tapPicture(back);
-                return true;
-            }
+        static const std::set<std::string> ways = {"PublicUI/go_back.png",
+                                                   "PublicUI/go_back1.png",
+                                                   "Exchange/back.png",
+                                                   "关 闭",
+                                                   "关闭",
+                                                   "返回",
+                                                   "确定",
+                                                   "知道了"};
+        const auto nodes = driver().nodes();
+        const auto way = std::find_if(nodes.rbegin(), nodes.rend(), [](const drive::Driver::NodeInfo& node) {
+            return ways.contains(node.picture) || ways.contains(node.text);
+        });
+        if (way == nodes.rend()) {
+            return false;
         }
-        for (const char* text : {"关 闭", "关闭", "返回", "确定", "知道了"}) {
-            if (shows(text)) {
-                tap(text);
-                return true;
-            }
-        }
-        return false;
+        driver().tap({way->box.origin.x + way->box.size.width / 2, way->box.origin.y + way->box.size.height / 2});
+        return true;
     }
     /// Whether the main menu shows, with no page or popup over it.
     bool onTheMenu() {
@@ -180,15 +202,23 @@ TEST_F(Tour, ANewPlayerLooksAtEveryScreenOfTheMenu) {
     picture("main-menu");
 
     // The menu's buttons by their tags: their captions lie under them, outside the button.
-    const std::pair<const char*, const char*> pages[] = {
-        {"300", "achievements"},     {"301", "tasks"},          {"302", "friends"},    {"303", "mail"},
-        {"304", "ranking"},          {"305", "shake"},          {"306", "own-card"},   {"307", "settings"},
-        {"308", "exchange"},         {"310", "shop"},           {"311", "activities"}, {"309", "challenges"},
-        {"成长之路", "growth-road"}, {"万人PK", "duel-topics"},
-    };
-    for (const auto& [button, name] : pages) {
-        visit(button, name);
-    }
+    visit("300", "achievements");
+    visit("301", "tasks", {{"每周任务", "weekly"}, {"每月任务", "monthly"}});
+    visit("302", "friends");
+    visit("303", "mail");
+    visit("304", "ranking", {{"全国榜", "national"}, {"连胜榜", "streaks"}, {"酱油榜", "fewest-wins"}});
+    visit("305", "shake");
+    visit("306", "own-card");
+    visit("307", "settings", {{"查看账号", "account"}});
+    visit("307", "settings", {{"礼品兑换码", "gift-code"}});
+    visit("308", "exchange", {{"话费", "phone-credit"}, {"实物", "goods"}});
+    visit("310", "shop", {{"钻石", "diamonds"}, {"金币", "gold"}, {"导师", "mentors"}});
+    visit("311", "activities",
+          {{"GameActivitiesLayer/Gameactivityhaiyou02.png", "duels"},
+           {"GameActivitiesLayer/GameActivitytibuchong01.png", "stamina"}});
+    visit("309", "challenges");
+    visit("成长之路", "growth-road");
+    visit("万人PK", "duel-topics");
 }
 
 } // namespace
