@@ -30,6 +30,7 @@ constexpr float kFirstQuestionDelay = 0.1f;
 /// After a question's banner, the board turns over once the question has been read.
 constexpr float kFlipDelay = 2.0f;
 constexpr char kPVEShowTimer[] = "PVEShowTimer";
+constexpr char kPVPShowTimer[] = "PVPModeShowTimer";
 constexpr float kClockDelay = 0.5f;
 
 /// What the scene observes while it is on the stage. A mode's flow adds the rows of its own notifications.
@@ -41,6 +42,9 @@ constexpr Observation kObservations[] = {
     {kNotificationPVEModeAddScore, &GameScene::PVEModeAddScore},
     {kNotificationShowTimu, &GameScene::ShowTimu},
     {kNotificationPVPModeNextTopic, &GameScene::PVPModeNextTopic},
+    {kNotificationPVPModeAddScore, &GameScene::PVPModeAddScore},
+    {kNotificationPVPModeResetNextTopic, &GameScene::PVPModeResetNextTopic},
+    {kNotificationPVPModeJudge, &GameScene::PVPModeJudge},
     {kNotificationDaoshiSkillBelko, &GameScene::DaoshiSkill_belko},
     {kNotificationDaoshiSkillDelvo, &GameScene::DaoshiSkill_delvo},
     {kNotificationDaoshiSkillSelka, &GameScene::DaoshiSkill_selka},
@@ -173,11 +177,14 @@ void GameScene::update(float) {
     PlayerNetWorkJudge();
     OppeneruseItem();
     switch (mode()) {
+    case GAME_PVP:
+        PVPNetWorkJudge();
+        break;
     case GAME_PVE:
         PVENetWorkjudge();
         break;
     default:
-        // The duel adds its judge with its flow; the competition has none.
+        // The competition has no judge of its own.
         break;
     }
 }
@@ -225,12 +232,16 @@ void GameScene::PlayFlixGridEffect() {
         }
     }
     switch (mode()) {
+    case GAME_PVP:
+        scheduleOnce(
+            kPVPShowTimer, [this](float seconds) { PVPModeShowTimer(seconds); }, kClockDelay);
+        break;
     case GAME_PVE:
         scheduleOnce(
             kPVEShowTimer, [this](float seconds) { PVEShowTimer(seconds); }, kClockDelay);
         break;
     default:
-        // The duel's countdown and the competition's count-up start in their own flows.
+        // The competition's count-up starts in its own flow.
         break;
     }
 }

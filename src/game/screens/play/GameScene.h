@@ -8,6 +8,7 @@
 #include "game/board/BoardHost.h"
 #include "game/board/ModeManage.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,10 @@ struct Touch;
 /// of a question), GameSceneBoard.cpp (the grid and the candidates), GameSceneTouch.cpp (touches, the question
 /// shown and undo), GameSceneAnswers.cpp (right answers, their reveal and the time-up warning),
 /// GameSceneSkills.cpp (the mentor skills), and one file for each mode's flow: GameSceneRoad.cpp for the growth
-/// road. A mode's flow joins the shared steps where they branch by mode (the first question, the frame's judge,
-/// the end of the board's flip, a board that a skill completed, the end of an answer's reveal) and adds its
-/// notifications to the table in GameScene.cpp.
+/// road, GameSceneDuel.cpp for the duel and GameSceneGuidedDuel.cpp for the new player's guided first duel. A mode's
+/// flow joins the shared steps where they branch by mode (the first question, the frame's judge, the end of the board's
+/// flip, a board that a skill completed, the end of an answer's reveal) and adds its notifications to the table in
+/// GameScene.cpp.
 class GameScene : public Layer, public BoardHost {
 public:
     GameScene();
@@ -126,6 +128,29 @@ public:
     void PVENetWorkjudge();
     void PVeNewBieGuide(float seconds);
 
+    // ---- The duel (GameSceneDuel.cpp) ----
+
+    /// A question's banner has started: the board of that question is built and the robot's moment drawn.
+    void PVPModeResetNextTopic();
+    void PVPModeShowTimer(float seconds);
+    /// The player solved the duel word.
+    void PVPModeAddScore();
+    /// Scores a right answer by the seconds left, and reports it in a live duel.
+    void PVPAddScore();
+    /// The duel's judge of each frame: the robot, the opponent's score, the time-out and the close of a question.
+    void PVPNetWorkJudge();
+    /// A closed question's answer has been shown: the next question, or the end of the game.
+    void PVPModeJudge();
+    /// Decides a robot duel and reports its outcome.
+    void SendMatchMatineMess();
+    /// Waits for the game's result, then opens the result screen.
+    void GameOver(float seconds);
+
+    // ---- The guided first duel (GameSceneGuidedDuel.cpp) ----
+
+    /// One step of the finger over the candidates of the guided duel; a candidate tap runs it before it places.
+    void NewGuide() override;
+
     // ---- Mentor skills (GameSceneSkills.cpp) ----
 
     void DaoshiSkill_belko();
@@ -162,6 +187,9 @@ public:
     bool canTouch() const { return m_canTouch; }
     int pveScore() const { return m_pveScore; }
     int topicNum() const { return m_topicNum; }
+    bool isTopicOver() const { return m_isTopicOver; }
+    int robotAnswerTime() const { return m_robotAnswerTime; }
+    int guideStep() const { return m_guideStep; }
     const CellList& answerCells() const { return m_answerBlockVec; }
     const CellList& backgroundCells() const { return m_bgBlockVec; }
 
@@ -182,6 +210,13 @@ private:
     void requestSkill(int button, int itemId);
     /// Marks a skill's use as confirmed at once, in a game whose server takes no request for it.
     void confirmWithoutServer(int itemId);
+    /// Ends the duel question: the clock goes, the opponent's score of a recorded game is added as the kind of duel
+    /// says, and the right answer is revealed.
+    void closeDuelQuestion();
+    /// Adds the opponent's score of a question once, however often its score is met.
+    void addOpponentScore(int question, int score);
+    /// The last question of the game was closed: the result is reported as the kind of duel asks, then awaited.
+    void endDuel();
 
     Handle<GameUI> m_gameUI;
     Handle<ReadyGoLayer> m_readyGoLayer;
@@ -208,6 +243,13 @@ private:
     bool m_isPveGuideShown = false;
     /// The growth-road level's end has run: its result opens once.
     bool m_isLevelEnded = false;
+    /// The seconds left at which the robot answers this question; 0 is a miss.
+    int m_robotAnswerTime = 0;
+    bool m_isRobotAnswered = false;
+    /// The outcome of a robot duel, as the result state counts: 1 won, 2 lost, 3 drawn; 0 until decided.
+    int m_robotResult = 0;
+    /// The questions whose opponent's score has been added.
+    std::set<int> m_opponentScored;
     WeakHandle<Sprite> m_timubgSprite;
     std::vector<Subscription> m_observers;
 };

@@ -60,8 +60,21 @@ void GameScene::GameJudge() {
                 kTimeBonusSchedule, [this](float seconds) { PVEWinGetTimeScore(seconds); }, kTimeBonusDelay);
             break;
         }
+        case GAME_PVP: {
+            PVPAddScore();
+            m_stateBox->SetAnswerIsRight(true);
+            DataManagement& store = *DataManagement::getInstance();
+            store._isAnswerRight = true;
+            store.IsPlayer_1AnswerOver = true;
+            // Against a recorded game the answer closes the question at once; the clock must stop with it, or
+            // it would run out in the reveal and end the next question too.
+            if (store._isGameSync) {
+                closeDuelQuestion();
+            }
+            break;
+        }
         default:
-            // The duel scores a completed question in its own flow; the competition has nothing more to do.
+            // The competition has nothing more to do.
             break;
         }
     }
@@ -97,7 +110,9 @@ void GameScene::AnswerLabelEndEffect() {
     m_answerLabel->setOpacity(0);
     m_answerLabel->setPosition(m_answerLabel->position() - Vec2{0, kRevealRise});
     PlayTimoend();
-    // What follows a revealed answer, the next question or the end, is the duel's own step.
+    if (DataManagement::getInstance()->GetGameMode() == GAME_PVP) {
+        PVPModeJudge();
+    }
 }
 
 void GameScene::PlayTimoend() {

@@ -66,6 +66,12 @@ std::vector<std::string> charactersOfSelectedAnswer(ModeManage& board) {
     return characters;
 }
 
+/// In a tutorial the own-board skills only point at candidates, for the finger to show: they solve nothing.
+bool guidanceOnly() {
+    const DataManagement& data = store();
+    return data.getIsPVENewbieGuide() || (data.GetGameMode() == GAME_PVP && data.getIsNewbieGuide());
+}
+
 } // namespace
 
 bool GameScene::chainHasOpenCell() {
@@ -248,7 +254,7 @@ void GameScene::kalepSkill() {
     }
     const std::vector<std::string> answer = charactersOfSelectedAnswer(*board);
     SaveDaoshiSkillId(kItemKalep);
-    const bool hintsOnly = store().getIsPVENewbieGuide();
+    const bool hintsOnly = guidanceOnly();
     const bool growthRoad = store().GetGameMode() == GAME_PVE;
     ButtonList& buttons = board->GetChoseWordMenu();
     std::vector<std::size_t> order(buttons.size());
@@ -288,7 +294,7 @@ void GameScene::DelvoSkill() {
         return;
     }
     const std::vector<std::string> answer = charactersOfSelectedAnswer(*board);
-    const bool hintsOnly = store().getIsPVENewbieGuide();
+    const bool hintsOnly = guidanceOnly();
     const bool growthRoad = store().GetGameMode() == GAME_PVE;
     const int answerId = board->GetAnswerId();
     const CellList chain = board->GetChosenBlockVec();
