@@ -77,7 +77,7 @@ void Director::step(float seconds) {
     } else if (m_fadeLeft > 0) {
         m_fadeLeft = std::max(0.0f, m_fadeLeft - seconds);
     }
-    if (Renderer* renderer = platform().renderer) {
+    if (Renderer* renderer = platform().renderer; renderer && m_drawing) {
         renderer->setTarget(nullptr);
         draw();
         renderer->present();

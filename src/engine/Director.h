@@ -49,6 +49,9 @@ public:
     void enterBackground();
     void enterForeground();
     bool isInBackground() const { return m_background; }
+    /// Whether `step` draws its frame. A tool that runs many frames at once, faster than anyone watches, draws
+    /// only some of them; everything else runs as it does on screen.
+    void setDrawing(bool drawing) { m_drawing = drawing; }
 
     /// The visible part of the design area: always the whole of it.
     Rect visibleRect() const { return {{0, 0}, kDesignSize}; }
@@ -94,6 +97,7 @@ private:
     float m_fadeLeft = 0;
     bool m_paused = false;
     bool m_background = false;
+    bool m_drawing = true;
     std::uint64_t m_frames = 0;
 };
 

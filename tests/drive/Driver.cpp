@@ -42,6 +42,8 @@ constexpr int kOutputWidth = 540;
 constexpr int kOutputHeight = 960;
 /// A tap holds the finger down this many frames; a drag moves it over this many.
 constexpr int kTapFrames = 4;
+/// In a long step, one frame of so many is drawn.
+constexpr long kFramesPerDrawing = 6;
 constexpr int kDragFrames = 12;
 constexpr double kLongestStep = 24 * 3600;
 /// How long one stepped frame waits, in real time, for the HTTP answers still to come.
@@ -323,9 +325,14 @@ Driver::~Driver() = default;
 
 void Driver::step(double seconds) {
     const auto count = static_cast<long>(std::llround(std::clamp(seconds, 0.0, kLongestStep) / kFrameSeconds));
+    // Drawing takes most of a frame's time; a long step draws every few frames, and always its last one, whose
+    // picture a shot reads.
+    Director& director = *Director::getInstance();
     for (long i = 0; i < count; ++i) {
+        director.setDrawing(i + 1 == count || i % kFramesPerDrawing == 0);
         m_state->frame();
     }
+    director.setDrawing(true);
 }
 
 void Driver::tap(Vec2 point) {
