@@ -1,13 +1,12 @@
 #include "journeys/Journey.h"
 
+#include "journeys/DuelBoard.h"
+
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
-#include "game/board/BoardText.h"
-#include "game/board/ChoseWordMenu.h"
 #include "game/board/ModeManage.h"
 #include "game/board/Scoring.h"
-#include "game/kit/Routes.h"
 #include "game/model/DataManagement.h"
 #include "game/model/ModelFixture.h"
 #include "game/screens/guide/NewbieGuide.h"
@@ -27,13 +26,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-/// The routes out of the answer scene, noted instead of followed.
-class DuelSceneRoutes final : public Routes {
-public:
-    void openDuelResult() override { ++resultsOpened; }
-    int resultsOpened = 0;
-};
-
 /// A duel played by touch in the driver's running game, its requests recorded instead of sent, and the battle
 /// server's pushes put into the data store as the duel's handlers would.
 class DuelScene : public Journey {
@@ -44,7 +36,6 @@ protected:
              {"Effect/compress1.plist", "Effect/compress2.plist", "Effect/compress3.plist", "Effect/compress4.plist"}) {
             SpriteFrameCache::getInstance()->addAtlas(atlas);
         }
-        Seam<Routes>::connect(&routes);
         Seam<Outbox>::connect(&outbox);
     }
     void TearDown() override {
@@ -64,6 +55,7 @@ protected:
         for (int k = 0; k < questions; ++k) {
             store().questionlist_vec.push_back(firstId + k);
         }
+        store()._userData._time = -1;
         Director::getInstance()->replaceScene(GameScene::createScene());
         step(0.1);
         ASSERT_NE(store().GetGameScene(), nullptr);
@@ -71,52 +63,18 @@ protected:
 
     template <class Condition>
     bool runUntil(Condition condition, double seconds) {
-        for (double waited = 0; waited < seconds; waited += 0.05) {
-            if (condition()) {
-                return true;
-            }
-            step(0.05);
-        }
-        return condition();
+        return duel::runUntil(driver(), condition, seconds);
     }
-
-    /// Whether question `number` is being answered: its clock runs.
-    static bool isOpen(int number) {
-        const GameTimer* timer = game().gameTimer();
-        return game().topicNum() == number && timer && timer->isVisible() && !timer->isPaused() &&
-               !game().isTopicOver();
-    }
+    static bool isOpen(int number) { return duel::isOpen(number); }
     void waitOpen(int number) {
         ASSERT_TRUE(runUntil([number] { return isOpen(number); }, 30)) << number;
     }
     void waitClosed() {
         ASSERT_TRUE(runUntil([] { return game().isTopicOver(); }, 30));
     }
-
-    static std::string answerOf(int number) {
-        return board().GetAnswerFormXml(ModeManage::questionIdAt(static_cast<std::size_t>(number - 1)));
-    }
-    /// Taps the characters of the question's answer on the free candidates.
-    void answer(int number) {
-        // The candidates take touches once they have turned over.
-        ASSERT_TRUE(runUntil(
-            [] {
-                const ButtonList& buttons = board().GetChoseWordMenu();
-                return std::none_of(buttons.begin(), buttons.end(),
-                                    [](const Handle<ChoseWordMenu>& button) { return button->GetIsTouched(); });
-            },
-            3));
-        std::vector<std::string> characters;
-        Jiezi(answerOf(number), characters);
-        for (const std::string& character : characters) {
-            const ButtonList& buttons = board().GetChoseWordMenu();
-            const auto free = std::find_if(buttons.begin(), buttons.end(), [&](const Handle<ChoseWordMenu>& button) {
-                return button->GetWord().text() == character && button->picture().color() == Color3B{255, 255, 255};
-            });
-            ASSERT_NE(free, buttons.end()) << "no free candidate shows " << character;
-            driver().tap((*free)->position());
-        }
-    }
+    static std::string answerOf(int number) { return duel::answerOf(number); }
+    void waitCandidates() { duel::waitCandidates(driver()); }
+    void answer(int number) { duel::answer(driver(), number); }
 
     bool storyShown() {
         const auto shown = driver().nodes();
@@ -156,7 +114,8 @@ protected:
         store()._isOpponentScoreNew = true;
     }
 
-    DuelSceneRoutes routes;
+    /// Whether the duel's result screen has replaced the answer scene.
+    bool resultShown() { return driver().sceneClass() == "OverTest"; }
     RecordingOutbox outbox;
 };
 
@@ -194,10 +153,10 @@ TEST_F(DuelScene, ARobotDuelScoresBothSidesByTheSecondsLeftAndReportsItsOutcomeA
 
     // The result screen waits for the server to take the outcome.
     step(3);
-    EXPECT_EQ(routes.resultsOpened, 0);
+    EXPECT_FALSE(resultShown());
     store().SetMatchMatineIsOver(true);
     step(1.1);
-    EXPECT_EQ(routes.resultsOpened, 1);
+    EXPECT_TRUE(resultShown());
     EXPECT_EQ(store().GameOverResult, static_cast<int>(report.result()));
     EXPECT_TRUE(store().GetIsMatchMatine()) << "a rematch keeps the robot";
 }
@@ -235,42 +194,36 @@ TEST_F(DuelScene, ALiveQuestionClosesOnceBothSidesAreInAndEachPushCountsOnce) {
     answer(3);
     waitClosed();
     EXPECT_EQ(opponentTotal(), 480);
+    EXPECT_EQ(sent(MessageId::PlayerPvpAnswer).size(), 3u);
+}
 
-    // The player lets question 4 run out and then finishes the word: both are reported, the late one with the
+TEST_F(DuelScene, ALiveQuestionRunOutWaitsForTheOpponentUnlessTheOpponentHasGone) {
+    enter();
+    // The player lets question 1 run out and then finishes the word: both are reported, the late one with the
     // points of no second left. The question stays open for the opponent.
-    waitOpen(4);
+    waitOpen(1);
     ASSERT_TRUE(runUntil([] { return store()._userData._time == 0; }, 16));
     step(0.1);
-    ASSERT_EQ(sent(MessageId::PlayerPvpAnswer).size(), 4u);
+    ASSERT_EQ(sent(MessageId::PlayerPvpAnswer).size(), 1u);
     const auto timeout = sent(MessageId::PlayerPvpAnswer).back().as<msg::PlayerPvpAnswer>();
     EXPECT_EQ(timeout.score(), 0u);
     EXPECT_THAT(timeout.opt().question_list(), ElementsAre(0u));
     EXPECT_THAT(timeout.opt().answer_list(), ElementsAre(""));
-    const int before = ownTotal();
-    answer(4);
-    EXPECT_EQ(ownTotal() - before, duelAnswerScore(4, 0, store()._userData._scoreRate));
-    EXPECT_EQ(sent(MessageId::PlayerPvpAnswer).size(), 5u);
+    answer(1);
+    EXPECT_EQ(ownTotal(), duelAnswerScore(1, 0, store()._userData._scoreRate));
+    EXPECT_EQ(sent(MessageId::PlayerPvpAnswer).size(), 2u);
     step(2);
     EXPECT_FALSE(game().isTopicOver());
 
     // The opponent goes: the questions close on the player's answer alone, and the skills on it are off.
     store()._isOpponentOnline = false;
     waitClosed();
-    for (int number = 5; number <= kDuelQuestions; ++number) {
-        waitOpen(number);
-        answer(number);
-        waitClosed();
-        EXPECT_FALSE(game().GetUiLayer()->isMentorEnabled(1));
-        EXPECT_FALSE(game().GetUiLayer()->isMentorEnabled(4));
-    }
-    EXPECT_EQ(opponentTotal(), 480);
-
-    // The end waits for the battle server's result.
-    step(4);
-    EXPECT_EQ(routes.resultsOpened, 0);
-    store().GameOverResult = msg::WINNER;
-    step(1.1);
-    EXPECT_EQ(routes.resultsOpened, 1);
+    waitOpen(2);
+    EXPECT_FALSE(game().GetUiLayer()->isMentorEnabled(1));
+    EXPECT_FALSE(game().GetUiLayer()->isMentorEnabled(4));
+    answer(2);
+    waitClosed();
+    EXPECT_EQ(opponentTotal(), 0);
 }
 
 TEST_F(DuelScene, AChallengeByMailShowsTheRecordedScoresAndReportsOnlyTheAnsweredQuestions) {
@@ -306,9 +259,12 @@ TEST_F(DuelScene, AChallengeByMailShowsTheRecordedScoresAndReportsOnlyTheAnswere
     EXPECT_EQ(reported, own);
     EXPECT_EQ(report.use_items_size(), 0);
 
+    // The result screen waits for the server's result of the challenge.
+    step(3);
+    EXPECT_FALSE(resultShown());
     store().GameOverResult = msg::LOSER;
     step(1.1);
-    EXPECT_EQ(routes.resultsOpened, 1);
+    EXPECT_TRUE(resultShown());
     EXPECT_FALSE(store()._isMailChallenge);
 }
 
@@ -320,7 +276,7 @@ TEST_F(DuelScene, DelvoAgainstAGameWithKnownResultsClosesTheQuestionBeforeItsClo
     store().SetIsUsedItem(true);
     game().DelvoSkill();
     EXPECT_TRUE(game().isTopicOver()) << "closed in the same frame";
-    EXPECT_FALSE(game().gameTimer()->isVisible());
+    EXPECT_FALSE(game().gameTimer()->digits().isVisible());
     EXPECT_EQ(opponentTotal(), 220);
     // The reveal outlasts what was left on the clock; the next question still gets its whole time.
     waitOpen(2);
@@ -351,6 +307,7 @@ TEST_F(DuelScene, TheGuidedDuelWalksTheFingerOverTheAnswersAndEndsWithoutAServer
         } else {
             // Two right characters, then the finger shows a wrong one; its tap tells the story of the miss.
             EXPECT_TRUE(game().gameTimer()->isPaused()) << "the clock waits for the guidance";
+            waitCandidates();
             tapFinger();
             tapFinger();
             tapFinger();
@@ -363,7 +320,7 @@ TEST_F(DuelScene, TheGuidedDuelWalksTheFingerOverTheAnswersAndEndsWithoutAServer
         waitClosed();
     }
     EXPECT_TRUE(outbox.sent.empty());
-    ASSERT_TRUE(runUntil([this] { return routes.resultsOpened == 1; }, 10));
+    ASSERT_TRUE(runUntil([this] { return resultShown(); }, 10));
 }
 
 } // namespace
