@@ -9,6 +9,7 @@
 #include "game/board/ModeManage.h"
 #include "game/board/Scoring.h"
 #include "game/model/DataManagement.h"
+#include "game/screens/guide/NewbieGuide.h"
 #include "game/screens/play/GameScene.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,63 @@ inline void answerAll(drive::Driver& driver, int questions) {
             driver, [number] { return isOpen(number); }, 40))
             << "question " << number;
         answer(driver, number);
+        ASSERT_TRUE(runUntil(
+            driver, [] { return game() && game()->isTopicOver(); }, 40))
+            << "question " << number;
+    }
+}
+
+/// Whether a tutorial story is being told.
+inline bool storyShown(drive::Driver& driver) {
+    const auto shown = driver.nodes();
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const drive::Driver::NodeInfo& node) { return node.className == "StoryLine"; });
+}
+
+/// Reads a story to its end, a tap a line.
+inline void closeStory(drive::Driver& driver) {
+    for (int taps = 0; taps < 20 && storyShown(driver); ++taps) {
+        driver.tap({540, 300});
+        driver.step(0.3);
+    }
+    ASSERT_FALSE(storyShown(driver));
+}
+
+/// Taps what the tutorial's hole lies over.
+inline void tapFinger(drive::Driver& driver) {
+    const NewbieGuide* guide = DataManagement::getInstance()->getNewBieguidNode();
+    ASSERT_NE(guide, nullptr);
+    const Rect hole = guide->hole();
+    driver.tap(hole.origin + Vec2{hole.size.width / 2, hole.size.height / 2});
+    driver.step(0.1);
+}
+
+/// Plays the guided first duel as the finger shows it: the stories before it, two questions answered, and the
+/// third with the wrong character that the finger points out, its story, and the character taken back.
+inline void playGuidedDuel(drive::Driver& driver) {
+    for (int story = 0; story < 2; ++story) {
+        ASSERT_TRUE(runUntil(
+            driver, [&driver] { return storyShown(driver); }, 20))
+            << "story " << story;
+        closeStory(driver);
+    }
+    for (int number = 1; number <= 3; ++number) {
+        ASSERT_TRUE(runUntil(
+            driver, [number] { return isOpen(number); }, 40))
+            << "question " << number;
+        if (number < 3) {
+            answer(driver, number);
+        } else {
+            waitCandidates(driver);
+            for (int tap = 0; tap < 3; ++tap) {
+                tapFinger(driver);
+            }
+            ASSERT_TRUE(runUntil(
+                driver, [&driver] { return storyShown(driver); }, 5));
+            closeStory(driver);
+            tapFinger(driver);
+            tapFinger(driver);
+        }
         ASSERT_TRUE(runUntil(
             driver, [] { return game() && game()->isTopicOver(); }, 40))
             << "question " << number;

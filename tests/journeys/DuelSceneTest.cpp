@@ -76,27 +76,9 @@ protected:
     void waitCandidates() { duel::waitCandidates(driver()); }
     void answer(int number) { duel::answer(driver(), number); }
 
-    bool storyShown() {
-        const auto shown = driver().nodes();
-        return std::any_of(shown.begin(), shown.end(),
-                           [](const drive::Driver::NodeInfo& node) { return node.className == "StoryLine"; });
-    }
-    /// Reads a story to its end, a tap a line.
-    void closeStory() {
-        for (int taps = 0; taps < 20 && storyShown(); ++taps) {
-            driver().tap({540, 300});
-            step(0.3);
-        }
-        ASSERT_FALSE(storyShown());
-    }
-    /// Taps the candidate that the tutorial's hole lies over.
-    void tapFinger() {
-        const NewbieGuide* guide = store().getNewBieguidNode();
-        ASSERT_NE(guide, nullptr);
-        const Rect hole = guide->hole();
-        driver().tap(hole.origin + Vec2{hole.size.width / 2, hole.size.height / 2});
-        step(0.1);
-    }
+    bool storyShown() { return duel::storyShown(driver()); }
+    void closeStory() { duel::closeStory(driver()); }
+    void tapFinger() { duel::tapFinger(driver()); }
 
     static int ownTotal() { return store()._userData._OwnInformation._score; }
     static int opponentTotal() { return store()._userData._OpponentInformation._score; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,12 @@ protected:
         m_driver.emplace(drive::Driver::Options{.dataDir = m_profile.path(), .startMilliseconds = startMilliseconds});
     }
     const std::filesystem::path& profile() const { return m_profile.path(); }
+    /// Ends the game and starts it on another phone's data, as a second player picks up their own phone.
+    void phone(const std::filesystem::path& dataDir) {
+        EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
+        m_driver.reset();
+        m_driver.emplace(drive::Driver::Options{.dataDir = dataDir});
+    }
 
     drive::Driver& driver() { return *m_driver; }
 
