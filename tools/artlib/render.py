@@ -17,7 +17,7 @@ BODY_FONT = "Noto Sans CJK SC"
 EMOJI_FONT = "Noto Color Emoji"
 
 
-_INCLUDE = re.compile(r"include\(\s*'([A-Za-z0-9_/-]+)'")
+_INCLUDE = re.compile(r"(?:include|drawn)\(\s*'([A-Za-z0-9_/-]+)'")
 
 
 class RenderError(Exception):
@@ -126,12 +126,23 @@ def names_for(row, art_dir, context, frame=1):
         other = template_path(art_dir, name).read_text(encoding="utf-8")
         return template.expand(other, _bind({**names, **template.defaults(other), **params}, context))
 
+    def drawn(name, x, y, width, height, **params):
+        """Another template drawn on a picture of its own at the given size and placed at (x, y), its top-left
+        corner: unlike include, its gradients and filters cannot meet those of another drawing."""
+        other = template_path(art_dir, name).read_text(encoding="utf-8")
+        size = (max(1, round(width)), max(1, round(height)))
+        svg = template.expand(other, _bind({**names, **template.defaults(other), **params, "w": size[0],
+                                            "h": size[1]}, context))
+        data = rasterise(svg, size[0], size[1], f"{row.where}: {name}")
+        uri = "data:image/png;base64," + base64.b64encode(data).decode()
+        return f'<image x="{x:.1f}" y="{y:.1f}" width="{size[0]}" height="{size[1]}" href="{uri}"/>'
+
     names.update(row.params)
     n = row.frame_count
     names.update({
         "w": row.width, "h": row.height, "caption": row.caption, "icon": row.icon,
         "i": frame, "n": n, "t": (frame - 1) / (n - 1) if n > 1 else 1.0, "u": (frame - 1) / n,
-        "label": context.label, "emoji": context.emoji, "include": include,
+        "label": context.label, "emoji": context.emoji, "include": include, "drawn": drawn,
     })
     return text, _bind(names, context)
 
