@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     app.add_option("--competition-every", options.competitionEverySeconds,
                    "Hold a competition session every so many seconds instead of at the set times")
-        ->check(CLI::Range(std::int64_t{1}, mirvo::server::kLongestCompetitionInterval))
+        ->check(CLI::Range(std::int64_t{1}, mirvo::server::kLongestCompetitionInterval).description(""))
         ->type_name("SECONDS");
     CLI11_PARSE(app, argc, argv);
     options.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::absolute(dataDir);

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Starts the game's random numbers here")->type_name("N");
     app.add_option("--competition-every", options.competitionEverySeconds,
                    "Hold a competition session every so many seconds on the game's own servers")
-        ->check(CLI::Range(std::int64_t{1}, mirvo::server::kLongestCompetitionInterval))
+        ->check(CLI::Range(std::int64_t{1}, mirvo::server::kLongestCompetitionInterval).description(""))
         ->type_name("SECONDS");
     CLI11_PARSE(app, argc, argv);
     options.dataDir = dataDir;

@@ -70,11 +70,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             [](const std::string& text) {
                 return isServerAddress(text) ? std::string() : "not HOST:PORT with a port from 1 to 65535: " + text;
             },
-            "HOST:PORT");
+            "");
     app.add_option("--competition-every", options.competitionEverySeconds,
                    "Hold a competition session every so many seconds on the game's own servers, instead of at the "
                    "set times")
-        ->check(CLI::Range(std::int64_t{1}, mirvo::server::kLongestCompetitionInterval))
+        ->check(CLI::Range(std::int64_t{1}, mirvo::server::kLongestCompetitionInterval).description(""))
         ->type_name("SECONDS");
     try {
         app.parse(argc, argv);
