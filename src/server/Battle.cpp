@@ -37,14 +37,6 @@ std::shared_ptr<Connection> battleOf(const DuelSide& side) {
     return connection && connection->isOpen() ? connection : nullptr;
 }
 
-/// Where a message for the player goes: the battle connection, or the platform once that has gone.
-std::shared_ptr<Connection> reach(Server& server, const DuelSide& side) {
-    if (auto connection = battleOf(side)) {
-        return connection;
-    }
-    return server.presence.find(side.accid);
-}
-
 /// The player's game and side, when the connection is the player's battle connection in a game.
 std::pair<std::shared_ptr<LiveDuel>, DuelSide*> sideOf(Server& server, const Connection& connection) {
     const auto found = arena(server).gameOf.find(connection.accid());
@@ -117,6 +109,13 @@ void advance(Server& server, const std::shared_ptr<LiveDuel>& game) {
     }
 }
 
+void tellGone(Connection& connection, const DuelSide& gone) {
+    msg::NotifyPlayerOffline push;
+    push.set_result(kOpponentGone);
+    push.set_accid(gone.accid);
+    connection.send(push);
+}
+
 void markGone(LiveDuel& game, DuelSide& side) {
     if (side.gone) {
         return;
@@ -126,10 +125,7 @@ void markGone(LiveDuel& game, DuelSide& side) {
     for (const DuelSide& other : game.sides) {
         if (&other != &side && !other.gone) {
             if (const auto connection = battleOf(other)) {
-                msg::NotifyPlayerOffline push;
-                push.set_result(kOpponentGone);
-                push.set_accid(side.accid);
-                connection->send(push);
+                tellGone(*connection, side);
             }
         }
     }
@@ -157,6 +153,10 @@ void watch(Server& server, const std::shared_ptr<LiveDuel>& game) {
             for (DuelSide& side : game->sides) {
                 if (owes(*game, side) && nowMilliseconds(server) >= side.owedSince + kSilenceMilliseconds) {
                     markGone(*game, side);
+                    // Whoever is gone plays no further; a client still there learns it from the closed line.
+                    if (const auto connection = battleOf(side)) {
+                        connection->closeAfterSending();
+                    }
                 }
             }
             advance(server, game);
@@ -186,7 +186,7 @@ void finish(Server& server, const std::shared_ptr<LiveDuel>& game) {
         // A lone challenger's scores wait in the mail for the friend; whose turn it is now is all there is to tell.
         const DuelSide& side = game->sides.front();
         keepChallengerScores(server, game->mailId, side.scoresByQuestion());
-        if (const auto connection = reach(server, side)) {
+        if (const auto connection = battleOf(side)) {
             msg::NotifyGameResult push;
             push.set_result(msg::NEXT);
             connection->send(push);
@@ -226,7 +226,8 @@ void finish(Server& server, const std::shared_ptr<LiveDuel>& game) {
             row->set_accid(each.accid);
             row->set_score(each.total());
         }
-        if (const auto connection = reach(server, *side)) {
+        // A player who is gone has left the game; the platform may carry another game by now.
+        if (const auto connection = battleOf(*side); connection && !side->gone) {
             connection->send(push);
         }
     }
@@ -239,7 +240,8 @@ void enterBattle(Server& server, Connection& connection, const msg::EnterServer&
     DuelSide* awaited = nullptr;
     if (found != duels.gameOf.end() && !found->second->finished && connection.accid() == 0) {
         for (DuelSide& side : found->second->sides) {
-            if (side.accid == accid && !side.entered && !side.gone && side.address == connection.remoteAddress()) {
+            if (side.accid == accid && !side.entered && !side.gone && !side.address.empty() &&
+                side.address == connection.remoteAddress()) {
                 awaited = &side;
             }
         }
@@ -263,6 +265,12 @@ void enterBattle(Server& server, Connection& connection, const msg::EnterServer&
     }
     response.set_result(0);
     connection.send(response);
+    // An opponent who went before this player came plays no more.
+    for (const DuelSide& other : found->second->sides) {
+        if (&other != awaited && other.gone) {
+            tellGone(connection, other);
+        }
+    }
     watch(server, found->second);
 }
 
@@ -276,18 +284,20 @@ void answerQuestion(Server& server, Connection& connection, const msg::PlayerPvp
         return;
     }
     const int answered = static_cast<int>(side->scores.size());
-    // A word finished after a time-out, while its question is still open or has only just closed.
+    // The player has answered the open question already: a second answer can only be the word finished after
+    // its time-out, also just after the question closed.
     const bool questionOpen = answered >= openQuestion(*game);
     const bool justClosed =
         answered >= 1 && answered <= static_cast<int>(game->closedAt.size()) &&
         nowMilliseconds(server) - game->closedAt[static_cast<std::size_t>(answered - 1)] < kLateAnswerMilliseconds;
     if (!isTimeout(answer) && side->lastWasTimeout && !side->lateTaken && answered >= 1 &&
         (questionOpen || justClosed)) {
-        side->lateScores[answered] = allowedScore(server, side->accid, answered, answer.score());
+        side->lateScores[answered] = allowedLateScore(server, side->accid, answered, answer.score());
         side->lateTaken = true;
         return;
     }
-    if (answered >= kDuelQuestions) {
+    if (questionOpen || answered >= kDuelQuestions) {
+        // No answer runs ahead of the question that is open.
         return;
     }
     const int question = answered + 1;
@@ -297,7 +307,7 @@ void answerQuestion(Server& server, Connection& connection, const msg::PlayerPvp
                      answer.score(), question);
     }
     side->scores.push_back(score);
-    side->lastWasTimeout = score == 0;
+    side->lastWasTimeout = isTimeout(answer);
     side->lateTaken = false;
     if (DuelSide* other = opponentOf(*game, *side); other && !other->gone) {
         if (const auto target = battleOf(*other)) {
@@ -316,10 +326,12 @@ void useItem(Server& server, Connection& connection, const msg::PlayerUseItem& r
     msg::PlayerUseItemResp response;
     std::vector<Currency> changed;
     const auto item = request.item_id() <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(request.item_id()) : 0;
-    if (!game || game->finished || side->gone || !useMentorItem(server, side->accid, item, changed)) {
+    if (!game || game->finished || side->gone || side->skillsUsed >= kMostSkillsInADuel ||
+        !useMentorItem(server, side->accid, item, changed)) {
         response.set_result(kItemRefused);
         return connection.send(response);
     }
+    ++side->skillsUsed;
     response.set_result(0);
     connection.send(response);
     if (const auto platform = server.presence.find(side->accid)) {

@@ -22,8 +22,6 @@ namespace {
 /// How long a challenger waits for an online friend's answer before playing alone.
 constexpr std::int64_t kAnswerMilliseconds = 20'000;
 constexpr std::uint32_t kNoSuchMail = 300;
-/// No player uses one skill more often than there are questions.
-constexpr std::uint32_t kMostUsesOfAnItem = kDuelQuestions;
 
 /// Where a duel mail stands. A challenge is open while its challenger waits, then played alone, then recorded
 /// until the friend accepts it; the outcome and the refusal are mails of their own.
@@ -379,11 +377,12 @@ void finishRecordedDuel(Server& server, Connection& connection, const msg::SendP
         return;
     }
     server.database.run("DELETE FROM duel_mails WHERE mail_id = ?", static_cast<std::int64_t>(mail->mailId));
-    // The skills played along the way are paid now, as far as the player can pay them.
+    // The skills played along the way are paid now, as far as the player can pay them and the game allows them.
     std::vector<Currency> changed;
+    std::uint32_t skills = 0;
     for (const msg::ItemBaseInfo& item : request.use_items()) {
         const auto id = item.item_id() <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(item.item_id()) : 0;
-        for (std::uint32_t use = 0; use < std::min(item.use_num(), kMostUsesOfAnItem); ++use) {
+        for (std::uint32_t use = 0; use < item.use_num() && skills < kMostSkillsInADuel; ++use, ++skills) {
             if (!useMentorItem(server, accid, id, changed)) {
                 spdlog::warn("account {} used skill {} of a challenge without paying for it", accid, id);
                 break;
@@ -412,7 +411,7 @@ void finishRecordedDuel(Server& server, Connection& connection, const msg::SendP
     push.set_question_type(mail->topic);
     connection.send(push);
 
-    recordGame(server, mail->challenger, GameKind::Duel, challengerOutcome == msg::WINNER);
+    recordDuel(server, mail->challenger, challengerOutcome);
     DuelMail result;
     result.owner = mail->challenger;
     result.type = msg::PK_RESULT;

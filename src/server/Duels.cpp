@@ -19,9 +19,12 @@ namespace {
 /// every three stages a point of wisdom.
 constexpr std::uint32_t kFirstStage = 1;
 constexpr std::uint32_t kLastStage = 11;
-/// The best answer of a question: all fifteen seconds left, on questions 1 to 6 and on the last.
+/// The best answer of a question: all fifteen seconds left, on questions 1 to 6 and on the last; and the answer
+/// with no second left.
 constexpr std::uint32_t kBestScore = 300;
 constexpr std::uint32_t kBestLastScore = 600;
+constexpr std::uint32_t kLatestScore = 150;
+constexpr std::uint32_t kLatestLastScore = 300;
 
 /// A win finds a chest one time in this many; the chest holds gold most often, else a mentor card or diamonds.
 constexpr std::uint32_t kChestChance = 2;
@@ -36,6 +39,8 @@ constexpr std::uint32_t kChestOfGold = 1;
 constexpr std::uint32_t kChestOfDiamonds = 2;
 constexpr std::uint32_t kChestOfCard = 4;
 constexpr std::uint32_t kChestFound = 1;
+/// The topic of the guided first duel.
+constexpr std::uint32_t kGuidedDuelTopic = 20;
 
 std::uint32_t stageOf(Server& server, std::uint32_t accid) {
     return static_cast<std::uint32_t>(
@@ -143,20 +148,40 @@ void chargeDuelStamina(Server& server, std::uint32_t accid) {
     }
 }
 
-std::uint32_t maxDuelScore(Server& server, std::uint32_t accid, int question) {
+namespace {
+
+/// A base score as the player's growth stage raises it. The client multiplies in single precision and cuts
+/// toward zero; so does the limit.
+std::uint32_t withStage(Server& server, std::uint32_t accid, std::uint32_t base) {
     const std::uint32_t stage = stageOf(server, accid);
-    // The client multiplies in single precision and cuts toward zero; so does the limit.
     const float rate = 1.0f + (hasBonus(stage) ? 0.01f * static_cast<float>(stage - 1) : 0.0f);
-    const std::uint32_t best = question == kDuelQuestions ? kBestLastScore : kBestScore;
-    return static_cast<std::uint32_t>(static_cast<float>(best) * rate);
+    return static_cast<std::uint32_t>(static_cast<float>(base) * rate);
+}
+
+} // namespace
+
+std::uint32_t maxDuelScore(Server& server, std::uint32_t accid, int question) {
+    return withStage(server, accid, question == kDuelQuestions ? kBestLastScore : kBestScore);
 }
 
 std::uint32_t allowedScore(Server& server, std::uint32_t accid, int question, std::uint32_t score) {
     return score <= maxDuelScore(server, accid, question) ? score : 0;
 }
 
+std::uint32_t allowedLateScore(Server& server, std::uint32_t accid, int question, std::uint32_t score) {
+    const std::uint32_t latest = question == kDuelQuestions ? kLatestLastScore : kLatestScore;
+    return score <= withStage(server, accid, latest) ? score : 0;
+}
+
 msg::GameResultState outcomeOf(std::uint32_t own, std::uint32_t other) {
     return own > other ? msg::WINNER : own < other ? msg::LOSER : msg::BISECT;
+}
+
+void recordDuel(Server& server, std::uint32_t accid, msg::GameResultState outcome) {
+    recordGame(server, accid, GameKind::Duel,
+               outcome == msg::WINNER  ? DuelEnd::Won
+               : outcome == msg::LOSER ? DuelEnd::Lost
+                                       : DuelEnd::Drawn);
 }
 
 std::uint32_t duelWisdom(msg::GameResultState outcome) {
@@ -183,13 +208,18 @@ msg::ChestInfo creditDuel(Server& server, std::uint32_t accid, std::uint32_t top
                           bool toldByPush) {
     const std::uint32_t wisdom = duelWisdom(outcome);
     addWisdom(server, accid, topic, wisdom + wisdomBonus(stageOf(server, accid)), wisdom);
-    recordGame(server, accid, GameKind::Duel, outcome == msg::WINNER);
+    recordDuel(server, accid, outcome);
     if (outcome != msg::WINNER || !toldByPush) {
         msg::ChestInfo none;
         none.set_result(0);
         return none;
     }
     return drawChest(server, accid);
+}
+
+void creditGuidedDuel(Server& server, std::uint32_t accid) {
+    const std::uint32_t wisdom = duelWisdom(msg::LOSER);
+    addWisdom(server, accid, kGuidedDuelTopic, wisdom + wisdomBonus(stageOf(server, accid)), wisdom);
 }
 
 void listTopicWisdom(Server& server, std::uint32_t accid,

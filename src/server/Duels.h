@@ -23,6 +23,8 @@ class Connection;
 
 /// A duel has seven questions of one topic.
 inline constexpr int kDuelQuestions = 7;
+/// No player uses more mentor skills in one duel.
+inline constexpr std::uint32_t kMostSkillsInADuel = 3;
 
 /// Result codes of the duel's replies.
 inline constexpr std::uint32_t kDuelRefused = 1;
@@ -47,6 +49,8 @@ struct DuelSide {
     std::map<int, std::uint32_t> lateScores;
     bool lastWasTimeout = false;
     bool lateTaken = false;
+    /// The mentor skills confirmed in this game.
+    std::uint32_t skillsUsed = 0;
     /// Since when the player owes the answer of the current question.
     std::int64_t owedSince = 0;
 
@@ -119,15 +123,22 @@ void chargeDuelStamina(Server& server, std::uint32_t accid);
 std::uint32_t maxDuelScore(Server& server, std::uint32_t accid, int question);
 /// The score as the rules allow it: one above the most for its question counts nothing.
 std::uint32_t allowedScore(Server& server, std::uint32_t accid, int question, std::uint32_t score);
+/// The same for a word finished after its question's time ran out, which scores as with no second left.
+std::uint32_t allowedLateScore(Server& server, std::uint32_t accid, int question, std::uint32_t score);
 
 /// The outcome for a player of `own` points against `other`.
 msg::GameResultState outcomeOf(std::uint32_t own, std::uint32_t other);
+/// Records a finished duel on the player's card.
+void recordDuel(Server& server, std::uint32_t accid, msg::GameResultState outcome);
 
 /// Credits a finished duel once, as the result screen shows it: wisdom with the stage's bonus, the topic's
 /// wisdom without it, the card's counters and, for a win that a result push will tell, perhaps a chest. Gives
 /// the chest for that push.
 msg::ChestInfo creditDuel(Server& server, std::uint32_t accid, std::uint32_t topic, msg::GameResultState outcome,
                           bool toldByPush = true);
+/// Credits the guided first duel of a new player, which the client plays alone against the tutorial robot and
+/// always shows as a loss on the tutorial topic.
+void creditGuidedDuel(Server& server, std::uint32_t accid);
 /// The wisdom an outcome gives before the bonus: 5 for a win, 1 for a loss, 3 for a draw.
 std::uint32_t duelWisdom(msg::GameResultState outcome);
 /// Adds wisdom to the player's total and the topic's, inside the running transaction.

@@ -63,12 +63,16 @@ void cancelMatch(Server& server, Connection& connection) {
     answer<msg::CancelMatchResp>(connection, 0);
 }
 
-/// The robot a player meets: the one asked for again, else one of the packaged robots by chance.
+/// The robot a player meets: the one just asked for again, else one of the packaged robots by chance.
 std::uint32_t chooseRobot(Server& server, std::uint32_t accid) {
     DuelArena& duels = arena(server);
     const auto again = duels.rematchRobot.find(accid);
-    if (again != duels.rematchRobot.end() && findRobot(server, again->second)) {
-        return again->second;
+    if (again != duels.rematchRobot.end()) {
+        const std::uint32_t robot = again->second;
+        duels.rematchRobot.erase(again);
+        if (findRobot(server, robot)) {
+            return robot;
+        }
     }
     const auto& robots = server.data.robots;
     if (robots.empty()) {
@@ -94,7 +98,6 @@ void matchRobot(Server& server, Connection& connection, const msg::MatchRobotReq
     }
     chargeDuelStamina(server, accid);
     duels.robotGames[accid] = {robot, topic};
-    duels.rematchRobot[accid] = robot;
     response.set_result(0);
     response.set_robot_id(robot);
     for (const std::uint64_t id : drawDuelQuestions(server, topic)) {

@@ -90,16 +90,16 @@ std::int64_t weekOf(std::int64_t day) {
     return (date.tm_year + 1900) * 10000LL + (date.tm_mon + 1) * 100LL + date.tm_mday;
 }
 
-void recordGame(Server& server, std::uint32_t accid, GameKind kind, bool won) {
+void recordGame(Server& server, std::uint32_t accid, GameKind kind, DuelEnd end) {
     Record record = readRecord(server, accid);
     switch (kind) {
     case GameKind::Duel:
         ++record.duels;
-        if (won) {
+        if (end == DuelEnd::Won) {
             ++record.wins;
             ++record.winRun;
             record.lossRun = 0;
-        } else {
+        } else if (end == DuelEnd::Lost) {
             ++record.lossRun;
             record.winRun = 0;
         }

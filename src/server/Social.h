@@ -66,9 +66,12 @@ std::uint64_t deliverMail(Server& server, const NewMail& mail);
 /// The games that the profile card counts.
 enum class GameKind { Duel, Competition, Road };
 
-/// Counts one finished game of the player; `won` is read for duels, whose runs of wins and losses the card shows
+/// How a duel ended for the player. A draw breaks no run of wins or losses, as the result screen keeps them.
+enum class DuelEnd { Won, Lost, Drawn };
+
+/// Counts one finished game of the player; `end` is read for duels, whose runs of wins and losses the card shows
 /// for the week.
-void recordGame(Server& server, std::uint32_t accid, GameKind kind, bool won = false);
+void recordGame(Server& server, std::uint32_t accid, GameKind kind, DuelEnd end = DuelEnd::Drawn);
 
 /// The player's or robot's place in the national wisdom list, from 1; 0 for an unknown id.
 std::uint32_t wisdomRank(Server& server, std::uint32_t accid);

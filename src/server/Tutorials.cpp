@@ -1,6 +1,7 @@
 // Which tutorials a player has finished. The client runs the growth-road tutorial and the guided first duel
 // while the snapshot shows them open, and records each when it ends.
 
+#include "server/Duels.h"
 #include "server/Features.h"
 #include "server/Server.h"
 
@@ -29,14 +30,19 @@ void installTutorials(Server& server) {
             PRIMARY KEY (accid, guide_type));
     )");
 
-    server.platform.on<msg::RecordGuideReq>(
-        Access::Entered, [&server](Connection& connection, const msg::RecordGuideReq& request) {
+    server.platform.on<msg::RecordGuideReq>(Access::Entered, [&server](Connection& connection,
+                                                                       const msg::RecordGuideReq& request) {
+        const bool first =
             server.database.run("INSERT OR IGNORE INTO tutorials_done (accid, guide_type, done_at) VALUES (?, ?, ?)",
-                                connection.accid(), static_cast<int>(request.guide_type()), server.now());
-            msg::RecordGuideResp response;
-            response.set_result(0);
-            connection.send(response);
-        });
+                                connection.accid(), static_cast<int>(request.guide_type()), server.now()) > 0;
+        // The guided duel's result screen has shown its wisdom; it counts once.
+        if (first && request.guide_type() == msg::GT_PVP) {
+            creditGuidedDuel(server, connection.accid());
+        }
+        msg::RecordGuideResp response;
+        response.set_result(0);
+        connection.send(response);
+    });
 
     server.snapshotParts.push_back([&server](std::uint32_t accid, msg::PlayerInfo& info) {
         std::array<std::uint32_t, kTutorials> done{};

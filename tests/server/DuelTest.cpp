@@ -192,6 +192,8 @@ TEST_F(Duel, TheFirstAnswerOfEachQuestionGoesToTheOpponentAndTheOutcomeIsCredite
     EXPECT_EQ(score.accid(), a.accid());
     EXPECT_EQ(score.bout(), 1u);
     EXPECT_EQ(score.score(), 280u);
+    a.battle->send(answer(250));
+    EXPECT_THAT(arrived<msg::SyncPlayerScore>(*b.battle), SizeIs(0)) << "no answer runs ahead of the open question";
     // b's time runs out; the word finished afterwards counts only towards the total.
     b.battle->send(answer(0));
     b.battle->send(answer(150));
@@ -202,18 +204,25 @@ TEST_F(Duel, TheFirstAnswerOfEachQuestionGoesToTheOpponentAndTheOutcomeIsCredite
     EXPECT_EQ(await<msg::SyncPlayerScore>(*b.battle).score(), 0u) << "more than the rules allow counts nothing";
     b.battle->send(answer(200));
     await<msg::SyncPlayerScore>(*a.battle);
-    for (int question = 3; question <= 7; ++question) {
+    // A late word scores as with no second left, 150 at most.
+    m_clock.advance(10);
+    a.battle->send(answer(250));
+    await<msg::SyncPlayerScore>(*b.battle);
+    b.battle->send(answer(0));
+    b.battle->send(answer(151));
+    await<msg::SyncPlayerScore>(*a.battle);
+    for (int question = 4; question <= 7; ++question) {
         m_clock.advance(10);
         a.battle->send(answer(question == 7 ? 500 : 250));
         b.battle->send(answer(question == 7 ? 400 : 250));
         EXPECT_EQ(await<msg::SyncPlayerScore>(*b.battle).bout(), static_cast<std::uint32_t>(question));
     }
-    // a: 280 + 0 + 4 × 250 + 500 = 1780; b: 0 + 150 + 200 + 4 × 250 + 400 = 1750.
+    // a: 280 + 0 + 4 × 250 + 500 = 1780; b: 0 + 150 + 200 + 0 + 3 × 250 + 400 = 1500.
     const auto resultA = await<msg::NotifyGameResult>(*a.battle);
     const auto resultB = await<msg::NotifyGameResult>(*b.battle);
     EXPECT_EQ(resultA.result(), msg::WINNER);
     EXPECT_EQ(resultA.winner().score(), 1780u);
-    EXPECT_EQ(resultA.loser().score(), 1750u);
+    EXPECT_EQ(resultA.loser().score(), 1500u);
     EXPECT_EQ(resultB.result(), msg::LOSER);
     EXPECT_EQ(resultA.c_info().result(), 1u);
     EXPECT_EQ(resultA.c_info().type(), 1u);
@@ -230,6 +239,9 @@ TEST_F(Duel, TheFirstAnswerOfEachQuestionGoesToTheOpponentAndTheOutcomeIsCredite
     EXPECT_EQ(infoA.wisdom(), 5u);
     EXPECT_EQ(topicWisdom(infoA, kTopic), 5u);
     EXPECT_EQ(infoA.gold(), 1000u + 100u);
+    for (const std::uint32_t counter : infoA.b_info().achievement()) {
+        EXPECT_EQ(counter, 0u) << "achievements rise only as the client reports them";
+    }
     const auto infoB = reentered(b);
     EXPECT_EQ(infoB.wisdom(), 1u);
     EXPECT_EQ(topicWisdom(infoB, kTopic), 1u);
@@ -286,6 +298,9 @@ TEST_F(Duel, APlayerWhoDropsOrStaysSilentIsGoneAndTheOtherWinsAlone) {
         const auto offline = await<msg::NotifyPlayerOffline>(*a.battle);
         EXPECT_EQ(offline.result(), 0u);
         EXPECT_EQ(offline.accid(), b.accid());
+        if (!drops) {
+            EXPECT_TRUE(b.battle->closedByServer()) << "the silent player is sent away";
+        }
         startMatch(b); // gone from that game, free for another
         b.platform->send(msg::CancelMatchReq());
         EXPECT_EQ(await<msg::CancelMatchResp>(*b.platform).result(), 0u);
@@ -294,6 +309,24 @@ TEST_F(Duel, APlayerWhoDropsOrStaysSilentIsGoneAndTheOtherWinsAlone) {
         }
         EXPECT_EQ(await<msg::NotifyGameResult>(*a.battle).result(), msg::WINNER);
     }
+}
+
+TEST_F(Duel, APlayerWhoEntersAfterTheOpponentWentLearnsItAtOnce) {
+    Player a = join();
+    Player b = join();
+    startMatch(a);
+    startMatch(b);
+    await<msg::NotifyEnterGame>(*a.platform);
+    ASSERT_EQ(enterBattle(b), 0u);
+    b.battle.reset();
+    ASSERT_EQ(enterBattle(a), 0u);
+    EXPECT_EQ(await<msg::NotifyPlayerOffline>(*a.battle).accid(), b.accid());
+    for (int question = 1; question <= 7; ++question) {
+        a.battle->send(answer(100));
+    }
+    EXPECT_EQ(await<msg::NotifyGameResult>(*a.battle).result(), msg::WINNER);
+    EXPECT_THAT(arrived<msg::NotifyGameResult>(*b.platform), SizeIs(0)) << "b has left that game";
+    EXPECT_EQ(card(b).pk_week_down(), 1u);
 }
 
 TEST_F(Duel, OnlyTheSkillsOnTheOpponentsBoardReachTheOpponentAndEachIsPaidFor) {
@@ -320,6 +353,10 @@ TEST_F(Duel, OnlyTheSkillsOnTheOpponentsBoardReachTheOpponentAndEachIsPaidFor) {
     a.battle->send(kalep);
     EXPECT_EQ(await<msg::PlayerUseItemResp>(*a.battle).result(), 0u) << "the card is spent, then gold pays";
     EXPECT_EQ(await<msg::UpdateGold>(*a.platform).gold(), 1000u - 800u);
+
+    sql(fmt::format("UPDATE items SET num = 1 WHERE accid = {} AND item_id = 10008", a.accid()));
+    a.battle->send(kalep);
+    EXPECT_EQ(await<msg::PlayerUseItemResp>(*a.battle).result(), 201u) << "three skills a game";
 }
 
 TEST_F(Duel, ARobotGameIsCreditedOnceAndARematchMeetsTheSameRobot) {
@@ -360,9 +397,34 @@ TEST_F(Duel, ARobotGameIsCreditedOnceAndARematchMeetsTheSameRobot) {
     EXPECT_EQ(rematch.robot_id(), kRobot);
     EXPECT_THAT(rematch.question_list(), SizeIs(7));
 
+    finished.set_result(msg::BISECT);
+    a.platform->send(finished);
+    EXPECT_EQ(await<msg::FinishRobotGameResp>(*a.platform).result(), 0u);
+    const auto robotCard = card(a);
+    EXPECT_EQ(robotCard.pk_num(), 2u);
+    EXPECT_EQ(robotCard.pk_week_up(), 1u);
+    EXPECT_EQ(robotCard.pk_week_down(), 0u) << "a draw is no loss";
+
+    m_chance.script({0});
+    a.platform->send(robot);
+    EXPECT_EQ(await<msg::MatchRobotResp>(*a.platform).robot_id(), 10001u) << "without a rematch, any robot";
+
     const auto info = reentered(a);
-    EXPECT_EQ(info.wisdom(), 5u);
-    EXPECT_EQ(info.brain(), 13u) << "each robot game takes a point";
+    EXPECT_EQ(info.wisdom(), 5u + 3u);
+    EXPECT_EQ(info.brain(), 12u) << "each robot game takes a point";
+}
+
+TEST_F(Duel, TheGuidedFirstDuelCountsTheWisdomOfItsLossOnce) {
+    Player a = join();
+    msg::RecordGuideReq record;
+    record.set_guide_type(msg::GT_PVP);
+    for (int time = 0; time < 2; ++time) {
+        a.platform->send(record);
+        EXPECT_EQ(await<msg::RecordGuideResp>(*a.platform).result(), 0u);
+    }
+    const auto info = reentered(a);
+    EXPECT_EQ(info.wisdom(), 1u);
+    EXPECT_EQ(topicWisdom(info, 20), 1u);
 }
 
 class DuelByMail : public Duel {
@@ -427,6 +489,10 @@ TEST_F(DuelByMail, AChallengeOfAnOfflineFriendIsPlayedAloneAndTheFriendPlaysAgai
 
     msg::SendPKResult result;
     result.set_mail_id(mail.mail_id());
+    sql(fmt::format("INSERT INTO items (accid, item_id, num) VALUES ({}, 10008, 5)", b.accid()));
+    msg::ItemBaseInfo& kalep = *result.add_use_items();
+    kalep.set_item_id(10008);
+    kalep.set_use_num(5);
     result.mutable_pk_result()->set_enemy_id(a.accid());
     for (std::uint32_t bout = 1; bout <= 7; ++bout) {
         msg::AnswerInfo& entry = *result.mutable_pk_result()->add_answer_infos();
@@ -449,7 +515,10 @@ TEST_F(DuelByMail, AChallengeOfAnOfflineFriendIsPlayedAloneAndTheFriendPlaysAgai
     EXPECT_EQ(plain.opt(), msg::OPT_NONE) << "a plain read says so";
     EXPECT_EQ(read(a, outcome.mail_info(0).mail_id(), std::nullopt).result(), 300u) << "read once";
     EXPECT_EQ(reentered(a).wisdom(), 1u);
-    EXPECT_EQ(reentered(b).wisdom(), 5u);
+    const auto infoB = reentered(b);
+    EXPECT_EQ(infoB.wisdom(), 5u);
+    ASSERT_THAT(infoB.b_info().item_info().items(), SizeIs(1));
+    EXPECT_EQ(infoB.b_info().item_info().items(0).num(), 2u) << "three skills a game are paid, no more";
     EXPECT_EQ(card(a).pk_num(), 1u);
 }
 
@@ -479,14 +548,20 @@ TEST_F(DuelByMail, ARefusalGoesBackAsAMailWithTheRefuserAndTheTopic) {
     Player b = join();
     challenge(a, b);
     const auto pushed = await<msg::PushNewMail>(*b.platform);
+    // a has the outcome of an earlier challenge unread.
+    sql(fmt::format("INSERT INTO mails (accid, mail_type, title, sent_at, sender) VALUES ({0}, 5, '挑战结果', 0, {1});"
+                    "INSERT INTO duel_mails (mail_id, challenger, challenged, topic, state, outcome) "
+                    "VALUES (last_insert_rowid(), {0}, {1}, {2}, 4, 1)",
+                    a.accid(), b.accid(), kTopic));
     const auto refused = read(b, pushed.mail_info(0).mail_id(), msg::OPT_REFUSE_PK);
     EXPECT_EQ(refused.result(), 0u);
     EXPECT_EQ(refused.opt(), msg::OPT_REFUSE_PK);
     const auto refusal = await<msg::PushNewMail>(*a.platform);
-    ASSERT_THAT(refusal.mail_info(), SizeIs(1));
-    EXPECT_EQ(refusal.mail_info(0).mail_type(), msg::PK_REFUSE);
-    EXPECT_EQ(refusal.mail_info(0).sender_info().accid(), b.accid());
-    EXPECT_EQ(refusal.mail_info(0).pk_info().type(), kTopic);
+    ASSERT_THAT(refusal.mail_info(), SizeIs(2)) << "each push replaces the list of outcomes, so it holds them all";
+    EXPECT_EQ(refusal.mail_info(0).mail_type(), msg::PK_RESULT);
+    EXPECT_EQ(refusal.mail_info(1).mail_type(), msg::PK_REFUSE);
+    EXPECT_EQ(refusal.mail_info(1).sender_info().accid(), b.accid());
+    EXPECT_EQ(refusal.mail_info(1).pk_info().type(), kTopic);
     m_clock.advance(30);
     EXPECT_THAT(arrived<msg::NotifyEnterGame>(*a.platform), SizeIs(0)) << "nobody plays a refused challenge";
     EXPECT_EQ(read(b, pushed.mail_info(0).mail_id(), msg::OPT_ACCEPT_PK).result(), 300u) << "the challenge is gone";
