@@ -3,6 +3,11 @@
 
 #include "journeys/Journey.h"
 
+#include "game/model/DataManagement.h"
+
+#include <fstream>
+#include <sstream>
+
 namespace mirvo::test {
 namespace {
 
@@ -199,6 +204,69 @@ TEST_F(Login, TheSettingsPageTellsTheAccountTakesFeedbackAndRedeemsAGiftCode) {
     tap("立即兑换");
     waitFor("输入内容不能为空");
     tap("确  定");
+}
+
+/// Every file below the folder, with its whole content.
+std::map<std::filesystem::path, std::string> filesBelow(const std::filesystem::path& folder) {
+    std::map<std::filesystem::path, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            std::ostringstream content;
+            content << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+            files[entry.path()] = content.str();
+        }
+    }
+    return files;
+}
+
+TEST_F(Login, NoPasswordSessionIdOrGiftCodeIsKeptInTheClearOrLogged) {
+    constexpr char kPassword[] = "hush4417";
+    constexpr char kGiftCode[] = "QX7ZK2P9";
+    waitFor("快速登录");
+    tap("快速登录");
+    chooseName("守密的人");
+    logOut();
+    settle();
+    tap("切换账号");
+    waitFor("注  册");
+    tap("注  册");
+    registerAs("shoumi01", kPassword);
+    passTheNotices();
+    tap("307");
+    waitFor("礼品兑换码");
+    tap("礼品兑换码");
+    waitFor("立即兑换");
+    // The code's box is the last one drawn, over the settings page.
+    const auto shown = driver().nodes();
+    const auto box = std::find_if(shown.rbegin(), shown.rend(),
+                                  [](const drive::Driver::NodeInfo& node) { return node.className == "EditBox"; });
+    ASSERT_NE(box, shown.rend());
+    driver().tap({box->box.origin.x + box->box.size.width / 2, box->box.origin.y + box->box.size.height / 2});
+    type(kGiftCode);
+    tap("立即兑换");
+    step(1);
+    const std::uint64_t session = DataManagement::getInstance()->getUserInfo()._OwnInformation._sessionId;
+    ASSERT_NE(session, 0u);
+    restart();
+    step(1);
+
+    const auto files = filesBelow(profile());
+    ASSERT_FALSE(files.empty());
+    for (const auto& [path, content] : files) {
+        const std::string name = path.filename().string();
+        // The sealed store is where the password belongs, encrypted.
+        if (name.starts_with("passwords.")) {
+            continue;
+        }
+        EXPECT_EQ(content.find(kPassword), std::string::npos) << path;
+        // The servers' database keeps what the game runs on; logs and settings keep nothing secret.
+        if (name.find(".sqlite") != std::string::npos) {
+            continue;
+        }
+        EXPECT_EQ(content.find(std::to_string(session)), std::string::npos) << path;
+        EXPECT_EQ(content.find(fmt::format("{:x}", session)), std::string::npos) << path;
+        EXPECT_EQ(content.find(kGiftCode), std::string::npos) << path;
+    }
 }
 
 } // namespace

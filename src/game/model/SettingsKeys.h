@@ -29,7 +29,7 @@ inline constexpr char kExchangeName[] = "exchange_name";
 inline constexpr char kExchangePhone[] = "exchange_phone";
 inline constexpr char kExchangeMail[] = "exchange_mail";
 inline constexpr char kExchangeAddress[] = "exchange_adrss";
-inline constexpr char kExchangeGift[] = "exchange_gift";
+inline constexpr char kExchangeGift[] = "exchange_gift"; ///< credential
 
 // Sound switches.
 inline constexpr char kMusic[] = "music";
@@ -68,8 +68,10 @@ inline constexpr char kActivityMonth[] = "MirvoGameactivityMonth";
 inline constexpr char kActivityDay[] = "MirvoGameactivityday";
 inline constexpr char kMakeFriendNum[] = "Mirvo_MankeFriend_num";
 
-/// The keys whose values are secrets: they live in the credential store.
-inline constexpr std::array<std::string_view, 3> kCredentialKeys = {kPassword, kInputPasswordOne, kInputPasswordTwo};
+/// The keys whose values are secrets: they live in the credential store. A gift code is one too, since it pays
+/// whoever types it first.
+inline constexpr std::array<std::string_view, 4> kCredentialKeys = {kPassword, kInputPasswordOne, kInputPasswordTwo,
+                                                                    kExchangeGift};
 
 inline bool isCredential(std::string_view key) {
     for (const auto credential : kCredentialKeys) {
