@@ -1,9 +1,11 @@
 // The server program killed at random moments while a player buys: every purchase that was answered is still
 // there after the restart, no purchase is paid twice, a gift code pays once, and the account logs in again.
+// And the game killed at random moments while it plays on its own servers: it comes back to the same player.
 //
-// MIRVO_KILLS chooses how many kills.
+// MIRVO_KILLS chooses how many kills of each.
 
 #include "server/ServerTestKit.h"
+#include "tables/Json.h"
 #include "tables/PropertyList.h"
 
 #include <httplib.h>
@@ -21,6 +23,7 @@ namespace mirvo::test {
 namespace {
 
 constexpr int kDefaultKills = 4;
+constexpr int kDefaultGameKills = 2;
 /// The diamond offer of the shop: this much gold for this many diamonds.
 constexpr std::uint32_t kOffer = 201;
 constexpr std::int64_t kOfferPrice = 1500;
@@ -268,6 +271,143 @@ TEST_F(Kills, AKilledServerKeepsEveryAnsweredPurchaseAndPaysNothingTwice) {
         }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
         server.kill();
+    }
+}
+
+/// `mirvo-drive` as its own process: the game on its own servers, played through its commands.
+class GameProcess {
+public:
+    GameProcess(const std::filesystem::path& profile, std::uint32_t seed) {
+        int commands[2];
+        int answers[2];
+        EXPECT_EQ(::pipe(commands), 0);
+        EXPECT_EQ(::pipe(answers), 0);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(commands[0], STDIN_FILENO);
+            ::dup2(answers[1], STDOUT_FILENO);
+            ::close(commands[1]);
+            ::close(answers[0]);
+            ::setenv("MIRVO_LOG", "warning", 1);
+            const std::string program = std::string(MIRVO_BIN_DIR) + "/mirvo-drive";
+            const std::string seedText = std::to_string(seed);
+            ::execl(program.c_str(), program.c_str(), "--data-dir", profile.c_str(), "--seed", seedText.c_str(),
+                    nullptr);
+            ::_exit(127);
+        }
+        ::close(commands[0]);
+        ::close(answers[1]);
+        m_commands = commands[1];
+        m_answers = answers[0];
+    }
+    ~GameProcess() {
+        kill();
+        ::close(m_commands);
+        ::close(m_answers);
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    void kill() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+    /// Runs one command and gives its answer.
+    rapidjson::Document command(const std::string& line) {
+        const std::string sent = line + "\n";
+        EXPECT_EQ(::write(m_commands, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        std::string answer;
+        char c = 0;
+        while (::read(m_answers, &c, 1) == 1 && c != '\n') {
+            answer += c;
+        }
+        rapidjson::Document document;
+        document.Parse(answer.c_str());
+        EXPECT_TRUE(document.IsObject() && document["ok"].GetBool()) << line << ": " << answer;
+        return document;
+    }
+
+    /// Sends a command without waiting for its answer.
+    void start(const std::string& line) {
+        const std::string sent = line + "\n";
+        EXPECT_EQ(::write(m_commands, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+    }
+
+    /// Taps the last shown node of this text; false when none is shown.
+    bool tap(std::string_view text) {
+        const rapidjson::Document shown = command("dump");
+        if (!shown.IsObject() || !shown.HasMember("nodes")) {
+            return false;
+        }
+        std::optional<std::array<double, 4>> box;
+        for (const auto& node : shown["nodes"].GetArray()) {
+            if (node.HasMember("text") && node["text"].GetString() == text) {
+                const auto& b = node["box"].GetArray();
+                box = {b[0].GetDouble(), b[1].GetDouble(), b[2].GetDouble(), b[3].GetDouble()};
+            }
+        }
+        if (box) {
+            command(fmt::format("tap {} {}", (*box)[0] + (*box)[2] / 2, (*box)[1] + (*box)[3] / 2));
+        }
+        return box.has_value();
+    }
+
+    /// Steps until a node of this text shows, for at most `seconds` of the game's time.
+    bool waitFor(std::string_view text, double seconds = 15) {
+        for (double waited = 0; waited < seconds; waited += 0.25) {
+            const rapidjson::Document shown = command("dump");
+            if (shown.IsObject() && shown.HasMember("nodes")) {
+                for (const auto& node : shown["nodes"].GetArray()) {
+                    if (node.HasMember("text") && node["text"].GetString() == text) {
+                        return true;
+                    }
+                }
+            }
+            command("step 0.25");
+        }
+        return false;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_commands = -1;
+    int m_answers = -1;
+};
+
+TEST(GameKills, AKilledGameComesBackToTheSamePlayer) {
+    constexpr char kName[] = "被杀的人";
+    std::mt19937 random(setting("MIRVO_KILLS_SEED", 1));
+    const TemporaryDirectory profile;
+    {
+        GameProcess game(profile.path(), 1);
+        ASSERT_TRUE(game.waitFor("快速登录") && game.tap("快速登录"));
+        ASSERT_TRUE(game.waitFor("GO"));
+        game.command("step 0.3");
+        ASSERT_TRUE(game.tap("请输入昵称"));
+        game.command(std::string("type ") + kName);
+        ASSERT_TRUE(game.tap("GO"));
+        ASSERT_TRUE(game.waitFor(kName));
+    }
+    const std::uint32_t kills = setting("MIRVO_KILLS", kDefaultGameKills);
+    for (std::uint32_t kill = 1; kill <= kills && !HasFailure(); ++kill) {
+        GameProcess game(profile.path(), kill);
+        // A device that has reached the menu before starts from the upper button, as the same player.
+        ASSERT_TRUE(game.waitFor("开始游戏")) << "the account was lost at kill " << kill;
+        game.tap("开始游戏");
+        ASSERT_TRUE(game.waitFor(kName)) << "another player after kill " << kill;
+        // A while of play, wherever it leads, and the kill in the middle of it.
+        for (int action = static_cast<int>(random() % 12); action > 0; --action) {
+            game.command(fmt::format("tap {} {}", random() % 1080, random() % 1920));
+            game.command(fmt::format("step {}", static_cast<double>(random() % 100) / 100));
+        }
+        // Killed while it runs frames, at a moment of the real clock.
+        game.start("step 5");
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 1500));
+        game.kill();
     }
 }
 

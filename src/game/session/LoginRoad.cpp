@@ -23,17 +23,20 @@ constexpr char kLoginListFile[] = "LoginInfo.plist";
 constexpr char kNoServerText[] = "服务器维护中...";
 constexpr int kNoServerTipZ = 100;
 
-/// The highest entry number that the list holds: a count larger than that adds nothing but empty entries.
-int highestEntry(const ValueMap& list) {
-    int highest = 0;
+/// The entry numbers from 1 to `count` that the list holds, in rising order. A count or a number far beyond
+/// the entries there are adds nothing: the list comes from the configuration server, and a count of two
+/// thousand million must not make as many empty servers.
+std::vector<int> listedEntries(const ValueMap& list, int count) {
+    std::vector<int> entries;
     for (const auto& [key, value] : list) {
         char* end = nullptr;
         const long number = std::strtol(key.c_str(), &end, 10);
-        if (!key.empty() && *end == '\0' && key[0] != '0' && number > highest && number <= INT32_MAX) {
-            highest = static_cast<int>(number);
+        if (!key.empty() && *end == '\0' && key[0] != '0' && number >= 1 && number <= count) {
+            entries.push_back(static_cast<int>(number));
         }
     }
-    return highest;
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 void connectTo(NetManager& connection, const std::string& ip, int port) {
@@ -59,9 +62,7 @@ void NetWorkManager::initLoginIPAndPort() {
     }
     const Value list(FileUtils::getInstance()->readDictionary(path));
     store.LoginNum = list["num"].asInt();
-    // A count beyond the last entry that the file holds would only add empty servers, however many it says.
-    const int last = std::min(store.LoginNum, highestEntry(list.asMap()));
-    for (int entry = 1; entry <= last; ++entry) {
+    for (const int entry : listedEntries(list.asMap(), store.LoginNum)) {
         const Value& server = list[std::to_string(entry)];
         store.LoginIpVec.push_back(server["ip"].asString());
         store.LoginPortVec.push_back(server["port"].asInt());

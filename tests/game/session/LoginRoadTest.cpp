@@ -197,13 +197,17 @@ TEST_F(LoginRoad, AReloadedShorterListIsChosenFromWithoutDroppingAStrangerEntry)
 }
 
 TEST_F(LoginRoad, ReadsTheListWhereTheLoginScreenKeepsItAndOnlyTheEntriesItHolds) {
-    ASSERT_TRUE(FileUtils::getInstance()->writeDictionary(loginList({{"10.0.0.5", 5}, {"10.0.0.6", 6}}, 2'000'000'000),
-                                                          "downloads/LoginInfo.plist"));
+    // An entry numbered as high as the count, far beyond the others, makes no servers of the numbers between.
+    ValueMap list = loginList({{"10.0.0.5", 5}, {"10.0.0.6", 6}}, 2'000'000'000);
+    list["2000000000"] = ValueMap{{"ip", "10.0.0.7"}, {"port", 7}};
+    list["2000000001"] = ValueMap{{"ip", "10.0.0.8"}, {"port", 8}};
+    ASSERT_TRUE(FileUtils::getInstance()->writeDictionary(list, "downloads/LoginInfo.plist"));
     DataManagement::setXmlString(keys::kLoginInfoAddress, "downloads/LoginInfo.plist");
     session().initLoginIPAndPort();
     EXPECT_EQ(store().LoginNum, 2'000'000'000);
-    EXPECT_EQ(store().LoginIpVec, (std::vector<std::string>{"10.0.0.5", "10.0.0.6"}));
-    EXPECT_EQ(store().LoginPortVec, (std::vector<int>{5, 6}));
+    EXPECT_EQ(store().LoginIpVec, (std::vector<std::string>{"10.0.0.5", "10.0.0.6", "10.0.0.7"}));
+    EXPECT_EQ(store().LoginPortVec, (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(store().LoginIndexVec, (std::vector<int>{1, 2, 2'000'000'000}));
 }
 
 TEST_F(LoginRoad, ARefusedLoginShowsWhyAndStoresNothing) {
