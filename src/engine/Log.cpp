@@ -72,6 +72,11 @@ void setLevel(Level level) {
     logger().set_level(native(level));
 }
 
+void takeOverLibraryLines() {
+    // The logger is never destroyed, so the handle owns nothing.
+    spdlog::set_default_logger(std::shared_ptr<spdlog::logger>(&logger(), [](spdlog::logger*) {}));
+}
+
 bool toFile(const std::filesystem::path& file) {
     const std::scoped_lock lock(fileMutex);
     try {

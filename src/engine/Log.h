@@ -19,6 +19,9 @@ void setLevel(Level level);
 /// Also writes every line to this file, which is started afresh. False when it cannot be opened. Called at start,
 /// before other threads log.
 bool toFile(const std::filesystem::path& file);
+/// Makes the lines that code outside the game writes straight through spdlog, as the servers' do, follow the
+/// game's level and go where the game's go, instead of to standard output.
+void takeOverLibraryLines();
 
 template <class... Args>
 void debug(fmt::format_string<Args...> format, Args&&... args) {

@@ -356,16 +356,24 @@ public:
         return box.has_value();
     }
 
+    /// Whether a node of this text is shown now.
+    bool shows(std::string_view text) {
+        const rapidjson::Document shown = command("dump");
+        if (shown.IsObject() && shown.HasMember("nodes")) {
+            for (const auto& node : shown["nodes"].GetArray()) {
+                if (node.HasMember("text") && node["text"].GetString() == text) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     /// Steps until a node of this text shows, for at most `seconds` of the game's time.
     bool waitFor(std::string_view text, double seconds = 15) {
         for (double waited = 0; waited < seconds; waited += 0.25) {
-            const rapidjson::Document shown = command("dump");
-            if (shown.IsObject() && shown.HasMember("nodes")) {
-                for (const auto& node : shown["nodes"].GetArray()) {
-                    if (node.HasMember("text") && node["text"].GetString() == text) {
-                        return true;
-                    }
-                }
+            if (shows(text)) {
+                return true;
             }
             command("step 0.25");
         }
@@ -380,6 +388,7 @@ private:
 
 TEST(GameKills, AKilledGameComesBackToTheSamePlayer) {
     constexpr char kName[] = "被杀的人";
+    constexpr char kMainMenu[] = "成长之路";
     std::mt19937 random(setting("MIRVO_KILLS_SEED", 1));
     const TemporaryDirectory profile;
     {
@@ -390,7 +399,9 @@ TEST(GameKills, AKilledGameComesBackToTheSamePlayer) {
         ASSERT_TRUE(game.tap("请输入昵称"));
         game.command(std::string("type ") + kName);
         ASSERT_TRUE(game.tap("GO"));
-        ASSERT_TRUE(game.waitFor(kName));
+        // The main menu, whose first visit marks the device as a returning one.
+        ASSERT_TRUE(game.waitFor(kMainMenu));
+        game.command("step 0.5");
     }
     const std::uint32_t kills = setting("MIRVO_KILLS", kDefaultGameKills);
     for (std::uint32_t kill = 1; kill <= kills && !HasFailure(); ++kill) {
@@ -398,7 +409,9 @@ TEST(GameKills, AKilledGameComesBackToTheSamePlayer) {
         // A device that has reached the menu before starts from the upper button, as the same player.
         ASSERT_TRUE(game.waitFor("开始游戏")) << "the account was lost at kill " << kill;
         game.tap("开始游戏");
-        ASSERT_TRUE(game.waitFor(kName)) << "another player after kill " << kill;
+        ASSERT_TRUE(game.waitFor(kMainMenu)) << "no way back in after kill " << kill;
+        game.command("step 1");
+        ASSERT_TRUE(game.shows(kName)) << "another player after kill " << kill;
         // A while of play, wherever it leads, and the kill in the middle of it.
         for (int action = static_cast<int>(random() % 12); action > 0; --action) {
             game.command(fmt::format("tap {} {}", random() % 1080, random() % 1920));

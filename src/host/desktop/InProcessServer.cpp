@@ -1,6 +1,7 @@
 #include "host/desktop/InProcessServer.h"
 
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 
 #include <fmt/format.h>
@@ -13,6 +14,10 @@ std::int64_t InProcessServer::GameClock::wallMilliseconds() const {
 
 std::uint32_t InProcessServer::GameChance::below(std::uint32_t bound) {
     return static_cast<std::uint32_t>(random().below(static_cast<int>(bound)));
+}
+
+InProcessServer::SharedLog::SharedLog() {
+    log::takeOverLibraryLines();
 }
 
 InProcessServer::InProcessServer(const std::filesystem::path& profile, std::int64_t competitionEverySeconds)

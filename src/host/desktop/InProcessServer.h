@@ -48,6 +48,13 @@ private:
     static server::ServerOptions options(const std::filesystem::path& profile, const server::Clock& clock,
                                          server::Chance& chance, std::int64_t competitionEverySeconds);
 
+    /// The servers' lines join the game's log from their first one on: standard output belongs to the
+    /// driver's answers.
+    struct SharedLog {
+        SharedLog();
+    };
+
+    SharedLog m_sharedLog;
     GameClock m_clock;
     GameChance m_chance;
     server::LocalServer m_server;
