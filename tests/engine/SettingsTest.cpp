@@ -1,5 +1,6 @@
 #include "engine/Settings.h"
 
+#include "tables/FullDisk.h"
 #include "tables/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,30 @@ TEST(Settings, KeepsTheValuesInMemoryWhenTheyCannotBeWritten) {
     EXPECT_FALSE(settings.flush());
     EXPECT_TRUE(settings.hasUnsavedChanges());
     EXPECT_EQ(settings.getInt("SignIn_Num_I"), 3);
+}
+
+TEST(Settings, AFullDiskLeavesTheOldFileWholeAndTheNextFlushWithRoomWritesTheChange) {
+    const test::TemporaryDirectory folder;
+    const auto file = folder.path() / "settings.plist";
+    Settings settings;
+    settings.open(file);
+    settings.setString("account", "first");
+    ASSERT_TRUE(settings.flush());
+    const std::string old = contents(file);
+
+    settings.setString("account", std::string(4096, 'x'));
+    {
+        const test::FullDisk full;
+        EXPECT_FALSE(settings.flush());
+    }
+    EXPECT_EQ(contents(file), old);
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::filesystem::path>{file}) << "a half-written file left behind";
+    EXPECT_TRUE(settings.hasUnsavedChanges());
+
+    ASSERT_TRUE(settings.flush());
+    Settings reopened;
+    reopened.open(file);
+    EXPECT_EQ(reopened.getString("account"), std::string(4096, 'x'));
 }
 
 } // namespace

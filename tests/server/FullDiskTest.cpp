@@ -1,39 +1,14 @@
 // A disk that fills up under the server: the request that could not be written fails as a whole and is not
 // answered as done, the server says why and goes on, and once there is room again everything is as it was.
 
+#include "tables/FullDisk.h"
 #include "server/ServerTestKit.h"
-
-#include <signal.h>
-#include <sys/resource.h>
 
 namespace mirvo::test {
 namespace {
 
 constexpr char kGiftCode[] = "MIRVO";
 constexpr std::uint32_t kGiftGold = 500;
-
-/// While it lives, no file of this process may grow, as on a full disk.
-class FullDisk {
-public:
-    FullDisk() {
-        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &m_before), 0);
-        // A write past the limit fails with an error instead of ending the process.
-        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit full = m_before;
-        full.rlim_cur = 0;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        ::signal(SIGXFSZ, m_oldHandler);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit m_before{};
-    sighandler_t m_oldHandler = SIG_DFL;
-};
 
 using DiskFull = ServerTest;
 
