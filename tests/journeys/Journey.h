@@ -50,8 +50,6 @@ protected:
     }
 
     drive::Driver& driver() { return *m_driver; }
-    /// The folder that the game keeps the player's data in.
-    const std::filesystem::path& profile() const { return m_profile.path(); }
 
     void step(double seconds) { m_driver->step(seconds); }
     void tap(std::string_view textOrTag) {
