@@ -38,6 +38,13 @@ std::unique_ptr<drive::Driver> startGame() {
     return driver;
 }
 
+/// The game, made in one go so that it ends before the game's services at exit, and started before the first
+/// input so that its start, long under the sanitizers, counts against no input's time.
+drive::Driver& game() {
+    static const std::unique_ptr<drive::Driver> driver = startGame();
+    return *driver;
+}
+
 /// Hands one frame to the session as a connection does: heartbeats are the connection's own, the rest go to
 /// the handler registered for the id, if any.
 void deliver(const FrameSplitter::Frame& frame) {
@@ -53,13 +60,16 @@ void deliver(const FrameSplitter::Frame& frame) {
 } // namespace
 } // namespace mirvo::fuzz
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    mirvo::fuzz::game();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace mirvo;
     using namespace mirvo::fuzz;
     static const std::vector<MessageId> replies = idsSentBy({Direction::ToClient, Direction::Both, Direction::Listed});
-    // Made in one go, so that it ends before the game's services at exit.
-    static const std::unique_ptr<drive::Driver> game = startGame();
-    drive::Driver& driver = *game;
+    drive::Driver& driver = game();
     const DataManagement& store = *DataManagement::getInstance();
     const std::vector<std::uint64_t> hints = {0, 1, static_cast<std::uint32_t>(store._userData._OwnInformation._accid),
                                               0xffffffffu};

@@ -32,6 +32,13 @@ std::unique_ptr<mirvo::drive::Driver> startGame() {
     return driver;
 }
 
+/// The game, made in one go so that it ends before the game's services at exit, and started before the first
+/// input so that its start, long under the sanitizers, counts against no input's time.
+mirvo::drive::Driver& game() {
+    static const std::unique_ptr<mirvo::drive::Driver> driver = startGame();
+    return *driver;
+}
+
 mirvo::LoginLayer* loginLayer() {
     for (const auto& child : mirvo::Director::getInstance()->runningScene()->children()) {
         if (auto* layer = dynamic_cast<mirvo::LoginLayer*>(child.get())) {
@@ -44,11 +51,14 @@ mirvo::LoginLayer* loginLayer() {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    game();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace mirvo;
-    // Made in one go, so that it ends before the game's services at exit.
-    static const std::unique_ptr<drive::Driver> game = startGame();
-    drive::Driver& driver = *game;
+    drive::Driver& driver = game();
     FuzzedDataProvider data(bytes, size);
 
     HttpResponse page{.tag = "GET_CHECK_UPDATE", .succeeded = true, .status = 200};
