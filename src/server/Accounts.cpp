@@ -30,8 +30,8 @@ std::uint32_t createAccount(Server& server, std::string_view accname, std::strin
     const std::int64_t now = server.now();
     database.run("INSERT INTO accounts (accid, accname, password_hash, is_visitor, created_at) VALUES (?, ?, ?, ?, ?)",
                  accid, accname, passwordHash, isVisitor ? 1 : 0, now);
-    database.run("INSERT INTO players (accid, gold, diamond, brain, max_brain, brain_restored_at) "
-                 "VALUES (?, ?, ?, ?, ?, ?)",
+    database.run("INSERT INTO players (accid, level, gold, diamond, brain, max_brain, brain_restored_at) "
+                 "VALUES (?, 0, ?, ?, ?, ?, ?)",
                  accid, kStartGold, kStartDiamonds, kStartStamina, kStartStaminaCap, now);
     for (const auto& start : server.onAccountCreated) {
         start(accid);
@@ -53,7 +53,7 @@ void installAccounts(Server& server) {
             gender INTEGER NOT NULL DEFAULT 0,
             location TEXT NOT NULL DEFAULT '',
             imei TEXT NOT NULL DEFAULT '',
-            level INTEGER NOT NULL DEFAULT 1,
+            level INTEGER NOT NULL DEFAULT 0,
             icon_id INTEGER NOT NULL DEFAULT 1,
             title INTEGER NOT NULL DEFAULT 0,
             wisdom INTEGER NOT NULL DEFAULT 0,
@@ -65,6 +65,9 @@ void installAccounts(Server& server) {
             brain_restored_at INTEGER NOT NULL DEFAULT 0,
             vip_until INTEGER NOT NULL DEFAULT 0);
     )");
+    // The level is the furthest growth-road level passed, school × 10000 and the level, or 0 for none. Players
+    // were once created at 1, which every card read as a level of no school.
+    server.database.run("UPDATE players SET level = 0 WHERE level BETWEEN 1 AND 9999");
 
     server.snapshotParts.push_back([&server](std::uint32_t accid, msg::PlayerInfo& info) {
         auto row = server.database.query(

@@ -269,6 +269,16 @@ TEST_F(Social, EveryCardQueryGetsACardOfThatIdWithItsRank) {
     EXPECT_EQ(ask<msg::GetPlayerZoneResp>(*a.client, query).pz_info().rank(), 0u);
 }
 
+TEST_F(Social, ANewPlayerHasPassedNoLevelAlsoInADatabaseThatStoredOne) {
+    Player a = join();
+    EXPECT_EQ(snapshot.p_info().b_info().level(), 0u);
+    a.client.reset();
+    sql(fmt::format("UPDATE players SET level = 1 WHERE accid = {}", a.accid()));
+    startServer();
+    enter(logInAs(a.login.accname(), "908172"));
+    EXPECT_EQ(snapshot.p_info().b_info().level(), 0u);
+}
+
 TEST_F(Social, RankListsEchoTheirTypeAndOnlyTheWisdomListAddsTheOwnRowBelowTheTopHundred) {
     Player a = join();
     sql(fmt::format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
