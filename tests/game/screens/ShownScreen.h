@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace mirvo::test {
 
 /// A screen to show popups on: the night sky and a line of text, so that the dimming shows.
@@ -41,8 +43,10 @@ protected:
     void shot(const std::string& name) {
         const char* folder = std::getenv("MIRVO_SHOTS");
         const std::filesystem::path file =
+            // A name of this process's own, so that test runs side by side never share a picture.
             folder ? std::filesystem::path(folder) / (name + ".png")
-                   : std::filesystem::temp_directory_path() / ("mirvo-shot-" + name + ".png");
+                   : std::filesystem::temp_directory_path() /
+                         ("mirvo-shot-" + std::to_string(::getpid()) + "-" + name + ".png");
         EXPECT_TRUE(driver().shot(file)) << file;
         if (!folder) {
             std::filesystem::remove(file);
