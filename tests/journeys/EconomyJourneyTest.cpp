@@ -75,6 +75,15 @@ protected:
     void shot(const std::string& name) {
         EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../economy-" + name + ".png"));
     }
+    /// Taps a little above the node that reads `text`: the picture that the caption stands under.
+    void tapAbove(std::string_view text) {
+        const auto shown = driver().nodes();
+        const auto label =
+            std::find_if(shown.begin(), shown.end(), [&](const auto& node) { return node.text == text; });
+        ASSERT_NE(label, shown.end()) << "nothing reads " << text;
+        driver().tap(middle(*label) + Vec2{0, 140});
+        settle();
+    }
     /// How often a picture is shown on the screen.
     int countPicture(const std::string& picture) {
         const auto shown = driver().nodes();
@@ -489,6 +498,66 @@ TEST_F(EconomyJourney, EachActivityPaysInsideItsHoursOrOnceItsCountIsReachedAndN
     comeBack();
     EXPECT_EQ(shownBalances(), shown);
     EXPECT_EQ(keptBalances(), shown);
+}
+
+TEST_F(EconomyJourney, TheTenthLevelPassedStartsTheAchievementsTutorialWhichEndsWearingTheFirstTitle) {
+    join();
+    // A player who has passed nine levels and learnt the growth road before.
+    restartAt(0);
+    database()->run("INSERT INTO achievement_counters (accid, slot, value) VALUES (?, 1, 9)", kPlayerId);
+    database()->run("INSERT INTO tutorials_done (accid, guide_type, done_at) VALUES (?, 2, 0)", kPlayerId);
+    comeBack();
+    EXPECT_TRUE(shows("初出茅庐"));
+
+    // The tenth level passed reaches the first achievement.
+    press("314");
+    waitFor("ET幼儿园");
+    tapAbove("ET幼儿园");
+    press("101");
+    answerTheBoard();
+    waitFor("达成成就", 20);
+    EXPECT_TRUE(shows("我是新手我怕谁"));
+    step(1);
+    shot("achievement-reached");
+    press("确 定");
+    EXPECT_FALSE(shows("达成成就"));
+    EXPECT_EQ(database()->integer("SELECT value FROM achievement_counters WHERE accid = ? AND slot = 1", kPlayerId),
+              10);
+    // The result, the school's levels and the map each go back to where they came from.
+    for (int screens = 0; screens < 3 && driver().sceneClass() != "MainMenuScene"; ++screens) {
+        tapPicture(countPicture("PublicUI/go_back1.png") > 0 ? "PublicUI/go_back1.png" : "PublicUI/go_back.png");
+        step(1);
+    }
+    ASSERT_EQ(driver().sceneClass(), "MainMenuScene");
+
+    // The tutorial: the menu points at the achievements, the pages at the first badge, its details at "使 用".
+    readTheStory();
+    press("300");
+    readTheStory();
+    shot("achievement-tutorial");
+    tapPicture("AchieveMenu1.png");
+    waitFor("在成长之路中通关成功10次");
+    readTheStory();
+    press("使 用");
+    readTheStory();
+    EXPECT_EQ(store()._userData._PlayerZoneInfo._title, 1);
+
+    // An achievement not reached shows how far it is, and cannot be worn.
+    tapPicture("AchieveMenu2.png");
+    waitFor("在成长之路中通关成功50次");
+    EXPECT_TRUE(shows("完成度:20%"));
+    EXPECT_FALSE(shows("使 用"));
+    shot("achievement-details");
+    press("确 定");
+    back();
+    waitFor("我是新手我怕谁");
+
+    // The server wears it too.
+    restartAt(0);
+    EXPECT_EQ(database()->integer("SELECT title FROM players WHERE accid = ?", kPlayerId), 1);
+    comeBack();
+    EXPECT_TRUE(shows("我是新手我怕谁"));
+    EXPECT_FALSE(shows("初出茅庐"));
 }
 
 } // namespace

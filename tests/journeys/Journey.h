@@ -59,6 +59,35 @@ protected:
         EXPECT_TRUE(m_driver->waitFor(text, seconds)) << "\"" << text << "\" did not show within " << seconds << " s";
     }
     void type(const std::string& text) { EXPECT_TRUE(m_driver->type(text)) << "no edit box took \"" << text << "\""; }
+
+    /// Runs frames until the condition holds, for at most `seconds`.
+    template <class Condition>
+    bool runUntil(Condition condition, double seconds) {
+        for (double waited = 0; waited < seconds; waited += 0.1) {
+            if (condition()) {
+                return true;
+            }
+            step(0.1);
+        }
+        return condition();
+    }
+    /// Whether a tutorial's story is being told.
+    bool storyShown() {
+        const auto shown = m_driver->nodes();
+        return std::any_of(shown.begin(), shown.end(), [](const auto& node) { return node.className == "StoryLine"; });
+    }
+    /// Waits for a tutorial's story and reads it to its end, a tap a line.
+    void readTheStory() {
+        EXPECT_TRUE(runUntil([this] { return storyShown(); }, 5)) << "no story is told";
+        for (int taps = 0; taps < 30 && storyShown(); ++taps) {
+            m_driver->tap({540, 960});
+            step(0.8);
+        }
+        EXPECT_FALSE(storyShown()) << "the story does not end";
+    }
+    /// Plays the answer scene's board to its end as a player who knows the answers: a slide over each word of a
+    /// crossword, then a tap on each character that its cells lack, among the candidates.
+    void answerTheBoard();
     /// Whether something on screen shows the text now.
     bool shows(std::string_view text) { return m_driver->waitFor(text, 0); }
     /// Half a second: long enough for a reply of the game's own servers and a popup's opening.
