@@ -43,6 +43,14 @@ public:
     void openMatchingScene() override;
     void openDuelResult() override;
 
+    // The national competition (CompetitionRoutes.cpp).
+    Handle<Node> competitionScene() override;
+    void openCompetitionRoom() override;
+    Handle<Node> competitionStartFrame(Size size) override;
+    Handle<Node> competitionChoiceFrame(const std::string& text, Size size) override;
+    Handle<Node> competitionResult(float seconds, int rank) override;
+    Handle<Node> prizeCodePopup(const std::string& body, int mailIndex) override;
+
     // The rewards and the economy (RewardRoutes.cpp).
     Handle<Node> shopPage() override;
     Handle<Node> tasksPage() override;

@@ -37,6 +37,15 @@ Handle<Node> Routes::competitionChoiceFrame(const std::string&, Size) {
     return nullptr;
 }
 
+void Routes::openCompetitionRoom() {
+    noRoute("the competition's waiting room");
+}
+
+Handle<Node> Routes::competitionResult(float, int) {
+    noRoute("the competition's result");
+    return nullptr;
+}
+
 void Routes::openLevelPage(int) {
     noRoute("the level pages");
 }

@@ -52,6 +52,11 @@ public:
     /// The question whether to go on with a competition game now that enough other players have finished, with
     /// its text, in a frame of the given size; either answer only closes it.
     virtual Handle<Node> competitionChoiceFrame(const std::string& text, Size size);
+    /// Replaces the running scene with the competition's waiting room for the session kind that
+    /// `DataManagement::FDMode` holds.
+    virtual void openCompetitionRoom();
+    /// The result of a finished competition game: the seconds the puzzle took and the rank last reported.
+    virtual Handle<Node> competitionResult(float seconds, int rank);
 
     // The growth road.
     /// Replaces the running scene with the level pages of a school (1 to 10); `_pveLevelBase` names it already.

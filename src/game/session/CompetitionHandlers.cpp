@@ -29,17 +29,19 @@ void NetWorkManager::receiveFDOpenTimeResp(int length, const std::string& body) 
     store._isFDTimeNew = true;
 }
 
+// The waiting room turns the flag over as the player taps; a refusal turns it back, and the room's caption, which
+// shows the flag, follows.
 void NetWorkManager::receiveEnterSubmitRespID(int length, const std::string& body) {
     msg::EnterSubmitResp reply;
-    if (session::parse(reply, length, body)) {
-        session::succeeded(reply);
+    if (session::parse(reply, length, body) && !session::succeeded(reply)) {
+        session::store()._isFDSignedUp = false;
     }
 }
 
 void NetWorkManager::receiveEnterCancelRespID(int length, const std::string& body) {
     msg::EnterCancelResp reply;
-    if (session::parse(reply, length, body)) {
-        session::succeeded(reply);
+    if (session::parse(reply, length, body) && !session::succeeded(reply)) {
+        session::store()._isFDSignedUp = true;
     }
 }
 

@@ -51,16 +51,23 @@ TEST_F(CompetitionHandlers, ASessionStartsWithItsQuestionsAndNobodyFinished) {
     EXPECT_FLOAT_EQ(store()._fdTime, 61.234f);
 }
 
-TEST_F(CompetitionHandlers, ASignUpThatFailsShowsWhyAndLeavesTheToggle) {
+TEST_F(CompetitionHandlers, ARefusedSignUpOrWithdrawalShowsWhyAndTurnsTheFlagBack) {
+    // The waiting room has turned the flag over before each request; a success leaves it, a refusal undoes it.
     store()._isFDSignedUp = true;
-    msg::EnterSubmitResp refused;
-    refused.set_result(1);
-    deliver(refused);
-    msg::EnterCancelResp cancelled;
-    cancelled.set_result(0);
-    deliver(cancelled);
+    msg::EnterSubmitResp submit;
+    deliver(submit);
     EXPECT_TRUE(store()._isFDSignedUp);
-    EXPECT_EQ(routed.opened, (std::vector<std::string>{"tip 操作失败"}));
+    submit.set_result(1);
+    deliver(submit);
+    EXPECT_FALSE(store()._isFDSignedUp);
+
+    msg::EnterCancelResp cancel;
+    deliver(cancel);
+    EXPECT_FALSE(store()._isFDSignedUp);
+    cancel.set_result(1);
+    deliver(cancel);
+    EXPECT_TRUE(store()._isFDSignedUp);
+    EXPECT_EQ(routed.opened, (std::vector<std::string>{"tip 操作失败", "tip 操作失败"}));
 }
 
 TEST_F(CompetitionHandlers, AFinishedLevelRecordsOnlyMoreStarsThanItsBest) {

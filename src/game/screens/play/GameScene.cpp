@@ -49,6 +49,7 @@ constexpr Observation kObservations[] = {
     {kNotificationDaoshiSkillDelvo, &GameScene::DaoshiSkill_delvo},
     {kNotificationDaoshiSkillSelka, &GameScene::DaoshiSkill_selka},
     {kNotificationDaoshiSkillKalep, &GameScene::DaoshiSkill_kalep},
+    {kNotificationFDModeIswin, &GameScene::FDModeIswin},
 };
 
 EnumGameTpye mode() {
@@ -240,8 +241,11 @@ void GameScene::PlayFlixGridEffect() {
         scheduleOnce(
             kPVEShowTimer, [this](float seconds) { PVEShowTimer(seconds); }, kClockDelay);
         break;
+    case GAME_FD:
+        FDShowTimer();
+        break;
     default:
-        // The competition's count-up starts in its own flow.
+        // No other mode has a clock.
         break;
     }
 }

@@ -32,10 +32,10 @@ struct Touch;
 /// of a question), GameSceneBoard.cpp (the grid and the candidates), GameSceneTouch.cpp (touches, the question
 /// shown and undo), GameSceneAnswers.cpp (right answers, their reveal and the time-up warning),
 /// GameSceneSkills.cpp (the mentor skills), and one file for each mode's flow: GameSceneRoad.cpp for the growth
-/// road, GameSceneDuel.cpp for the duel and GameSceneGuidedDuel.cpp for the new player's guided first duel. A mode's
-/// flow joins the shared steps where they branch by mode (the first question, the frame's judge, the end of the board's
-/// flip, a board that a skill completed, the end of an answer's reveal) and adds its notifications to the table in
-/// GameScene.cpp.
+/// road, GameSceneDuel.cpp for the duel, GameSceneGuidedDuel.cpp for the new player's guided first duel and
+/// GameSceneCompetition.cpp for the competition. A mode's flow joins the shared steps where they branch by mode
+/// (the first question, the frame's judge, the end of the board's flip, a board that a skill completed, the end of an
+/// answer's reveal) and adds its notifications to the table in GameScene.cpp.
 class GameScene : public Layer, public BoardHost {
 public:
     GameScene();
@@ -151,6 +151,14 @@ public:
     /// One step of the finger over the candidates of the guided duel; a candidate tap runs it before it places.
     void NewGuide() override;
 
+    // ---- The competition (GameSceneCompetition.cpp) ----
+
+    /// The board has turned over: the clock counts up from 0 and the board takes touches.
+    void FDShowTimer();
+    /// The whole board is solved: the clock stops, the answers and the time go to the server, and the result
+    /// opens over the scene.
+    void FDModeIswin();
+
     // ---- Mentor skills (GameSceneSkills.cpp) ----
 
     void DaoshiSkill_belko();
@@ -250,6 +258,9 @@ private:
     int m_robotResult = 0;
     /// The questions whose opponent's score has been added.
     std::set<int> m_opponentScored;
+
+    /// The competition game's end has run: its answers go once.
+    bool m_isCompetitionEnded = false;
     WeakHandle<Sprite> m_timubgSprite;
     std::vector<Subscription> m_observers;
 };

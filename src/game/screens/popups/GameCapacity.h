@@ -3,12 +3,14 @@
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
+#include "game/model/GameEnums.h"
 
 #include <memory>
 #include <string>
 
 namespace mirvo {
 
+class Label;
 class Node;
 class TouchListener;
 
@@ -92,6 +94,26 @@ public:
     static Handle<GameCapacity> createEnterFightFrame(int kind, std::string first, std::string second,
                                                       std::string third, Size size);
 
+    // ---- The national competition (GameCapacityCompetition.cpp) ----
+
+    /// The kind of the competition prompt asked during a game: go on although the prize places are taken. Any
+    /// other kind is the prompt that a session opens soon.
+    static constexpr int kContinuePrompt = 1;
+    /// A competition prompt of the given size over whatever runs. The start prompt counts down to the session
+    /// and leads to the waiting room; the continue prompt shows the text and only closes.
+    static Handle<GameCapacity> createEnterFDFrame(int kind, std::string text, Size size);
+    /// The start prompt's countdown for so many seconds: minutes and seconds, whole hours dropped.
+    static std::string startCountdownText(float seconds);
+    /// The prize rules of a session kind, in a box of the given size with one button that closes it.
+    static Handle<GameCapacity> createFDKuang(FDType kind, Size size);
+    /// The prize code of a notice mail: its title, sponsor and body from the mail's text, and the code of the
+    /// system mail at `mailIndex` with buttons to copy it and to claim the prize.
+    static Handle<GameCapacity> createCdkeyTipFrame(std::string text, int mailIndex);
+    /// The prize-code popup's buttons.
+    static constexpr int kClaimTag = 1;
+    static constexpr int kCodeBackTag = 2;
+    static constexpr int kCopyTag = 3;
+
     /// The tag of the message box's OK button does not matter; the network-lost box's button has this one.
     static constexpr int kNetworkLostButtonTag = 1;
 
@@ -119,6 +141,16 @@ private:
     void EnterOKButton();
     void EnterRefuseButton();
     void WisidomOKButton();
+    bool InitEnterFDFrame(int kind, std::string text, Size size);
+    void EnterFDOKButton(int kind);
+    void EnterFDRefuseButton(int kind);
+    /// Shows the countdown of the start prompt, and closes the prompt once the session has opened.
+    void SetTime();
+    bool initFDKuang(FDType kind, Size size);
+    void initLotterygames(Node& frame);
+    void initRedEnvelopeClub(Node& frame);
+    bool InitTheCdkeyTip(std::string text, int mailIndex);
+    void CdkCallBack(MenuItem& sender);
 
     /// Builds a popup by its initialiser: the popup when that succeeds, else null.
     template <class Init>
@@ -128,6 +160,8 @@ private:
 
     Size m_winSize;
     std::shared_ptr<TouchListener> m_okListener;
+    /// The start prompt's countdown.
+    Handle<Label> m_timeLabel;
 };
 
 template <class Init>
