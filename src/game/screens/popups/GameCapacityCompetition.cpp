@@ -111,6 +111,8 @@ constexpr char kCopiedText[] = "复制成功";
 constexpr int kCodeButtonZ = 10;
 constexpr int kCopiedZ = 20;
 constexpr char kSeparator = '%';
+/// Between the end of the code and the copy button.
+constexpr float kCodeGap = 16;
 
 /// The prize code of the system mail at the index, or nothing when the list no longer reaches it.
 std::string prizeCodeAt(int mailIndex) {
@@ -269,7 +271,8 @@ bool GameCapacity::InitTheCdkeyTip(std::string text, int mailIndex) {
              {.wrapWidth = 0.8f * width});
     // The code is read once, here: the mail list may be replaced while the popup is open.
     const std::string code = prizeCodeAt(mailIndex);
-    addLabel(*frame, "验证码:" + code, 45, {0.15f * w, 0.51f * h}, {.colour = kYellow, .anchor = {0, 0.5f}});
+    auto codeLine =
+        addLabel(*frame, "验证码:" + code, 45, {0.15f * w, 0.51f * h}, {.colour = kYellow, .anchor = {0, 0.5f}});
     addLabel(*frame, GetStrByIndex(text.c_str(), 2, kSeparator), 35, {w / 2, 0.35f * h}, {.wrapWidth = 0.8f * width});
     addLabel(*frame, "该邮件7天后自动删除", 35, {w / 2, 0.2f * h});
 
@@ -281,6 +284,11 @@ bool GameCapacity::InitTheCdkeyTip(std::string text, int mailIndex) {
     auto copy = addButton(*menu, kCopyButton, "复制", {0.7f * w, 0.51f * h}, pressed,
                           {.fontSize = 40, .pressedFontSize = 36, .scale = 0.7f, .slot = {.tag = kCopyTag}});
     copy->setName(code);
+    // A long code is drawn smaller, so that it ends before the copy button rather than under it.
+    const float room = copy->position().x - copy->scale() * copy->contentSize().width / 2 - kCodeGap - 0.15f * w;
+    if (const float codeWidth = codeLine->contentSize().width; codeWidth > room) {
+        codeLine->setScale(room / codeWidth);
+    }
     return true;
 }
 

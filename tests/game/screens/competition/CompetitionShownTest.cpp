@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <ctime>
+#include <optional>
 
 namespace mirvo::test {
 namespace {
@@ -426,6 +427,22 @@ TEST_F(CompetitionShown, APrizeCodeIsShownAndCopiedFromTheMailItBelongsTo) {
     EXPECT_TRUE(showing("星河文具"));
     popUp(GameCapacity::createCdkeyTipFrame("只有标题", -1));
     EXPECT_TRUE(showing("  只有标题"));
+
+    // A code of twelve characters, as the prizes carry, ends before the copy button.
+    mail._attachment._cdkey = "QALTSUKQ4WJ5";
+    store()._systemMailVec = {mail};
+    popUp(GameCapacity::createCdkeyTipFrame("红包场奖励%《Mirvo》教育基金%", 0));
+    std::optional<Rect> code;
+    std::optional<Rect> copy;
+    for (const auto& node : driver().nodes()) {
+        if (node.text == "验证码:QALTSUKQ4WJ5") {
+            code = node.box;
+        } else if (node.picture == "Exchange/duihuananniu.png") {
+            copy = node.box;
+        }
+    }
+    ASSERT_TRUE(code && copy);
+    EXPECT_LT(code->origin.x + code->size.width, copy->origin.x);
 }
 
 TEST_F(CompetitionShown, TheResultShowsTheTimeAndAnUnfinishedPuzzle) {
