@@ -1,6 +1,12 @@
 #pragma once
 
 #include "drive/Driver.h"
+#include "game/board/BlockSp.h"
+#include "game/board/BoardText.h"
+#include "game/board/ChoseWordMenu.h"
+#include "game/board/ModeManage.h"
+#include "game/model/DataManagement.h"
+#include "game/screens/play/GameScene.h"
 #include "tables/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mirvo::test {
 
@@ -42,11 +49,12 @@ protected:
         m_driver.emplace(drive::Driver::Options{.dataDir = m_profile.path(), .startMilliseconds = startMilliseconds});
     }
     const std::filesystem::path& profile() const { return m_profile.path(); }
-    /// Ends the game and starts it on another phone's data, as a second player picks up their own phone.
-    void phone(const std::filesystem::path& dataDir) {
+    /// Ends the game and starts it on another phone's data, as a second player picks up their own phone; at a
+    /// time of the game's own servers' clock, or 0 for its usual start.
+    void phone(const std::filesystem::path& dataDir, std::int64_t startMilliseconds = 0) {
         EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
         m_driver.reset();
-        m_driver.emplace(drive::Driver::Options{.dataDir = dataDir});
+        m_driver.emplace(drive::Driver::Options{.dataDir = dataDir, .startMilliseconds = startMilliseconds});
     }
 
     drive::Driver& driver() { return *m_driver; }
@@ -143,5 +151,50 @@ private:
     TemporaryDirectory m_profile;
     std::optional<drive::Driver> m_driver;
 };
+
+/// Solves the board of the running answer scene by touch, as a player who knows every answer: slides over each
+/// word of the game's question list, from its first cell to its last, and taps the characters that its cells
+/// still lack on the free candidates. Words that cross share cells, so a later word may lack fewer.
+inline void solveBoard(drive::Driver& driver) {
+    DataManagement& store = *DataManagement::getInstance();
+    GameScene* game = store.GetGameScene();
+    ModeManage* board = ModeManage::existingInstance();
+    ASSERT_TRUE(game && board) << "no game is running";
+    const auto cellsOf = [&](int answerId) {
+        std::vector<Handle<BlockSp>> cells;
+        for (const Handle<BlockSp>& cell : game->answerCells()) {
+            std::vector<std::string> ids;
+            split_1(cell->GetInitData().AnswerType, ",", ids);
+            if (std::find(ids.begin(), ids.end(), std::to_string(answerId)) != ids.end()) {
+                cells.push_back(cell);
+            }
+        }
+        ChoseWordMenu::PaiXu(cells);
+        return cells;
+    };
+    const std::vector<int> ids = store.questionlist_vec;
+    for (const int id : ids) {
+        const std::vector<Handle<BlockSp>> cells = cellsOf(id);
+        ASSERT_GE(cells.size(), 2u) << "answer " << id;
+        driver.drag(cells.front()->GetInitData().Pos, cells.back()->GetInitData().Pos);
+        std::vector<std::string> characters;
+        Jiezi(board->GetAnswerFormXml(id), characters);
+        for (std::size_t k = 0; k < cells.size() && k < characters.size(); ++k) {
+            if (!cells[k]->GetWordLable().text().empty()) {
+                continue;
+            }
+            std::optional<Vec2> free;
+            for (const Handle<ChoseWordMenu>& button : board->GetChoseWordMenu()) {
+                if (button->GetWord().text() == characters[k] && button->picture().color() == Color3B{255, 255, 255} &&
+                    button->picture().opacity() == 255) {
+                    free = button->position();
+                    break;
+                }
+            }
+            ASSERT_TRUE(free) << "no free candidate shows " << characters[k];
+            driver.tap(*free);
+        }
+    }
+}
 
 } // namespace mirvo::test

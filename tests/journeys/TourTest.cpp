@@ -219,6 +219,7 @@ TEST_F(Tour, ANewPlayerLooksAtEveryScreenOfTheMenu) {
     visit("309", "challenges");
     visit("成长之路", "growth-road");
     visit("万人PK", "duel-topics");
+    visit("全民竞技", "competition");
 }
 
 } // namespace
