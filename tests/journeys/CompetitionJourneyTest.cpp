@@ -81,15 +81,27 @@ protected:
         EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../competition-" + name + ".png"));
     }
 
-    /// Runs frames until the competition's board takes touches, at most `seconds`.
-    bool gameStarts(double seconds) {
-        for (double waited = 0; waited < seconds; waited += 0.1) {
-            if (GameScene* game = store().GetGameScene(); game && game->canTouch()) {
+    /// Runs frames until the condition holds, at most `seconds`. A long wait looks every half second, in steps
+    /// that draw only a few of their frames.
+    template <class Condition>
+    bool within(double seconds, Condition condition) {
+        for (double waited = 0; waited < seconds; waited += 0.5) {
+            if (condition()) {
                 return true;
             }
-            step(0.1);
+            step(0.5);
         }
-        return false;
+        return condition();
+    }
+    void waitLongFor(std::string_view text, double seconds) {
+        EXPECT_TRUE(within(seconds, [&] { return shows(text); }))
+            << "\"" << text << "\" did not show within " << seconds << " s";
+    }
+    bool gameStarts(double seconds) {
+        return within(seconds, [] {
+            GameScene* game = store().GetGameScene();
+            return game && game->canTouch();
+        });
     }
     /// Waits in the room for the session to begin, solves its puzzle after `thinking` seconds and reads the
     /// result; back on the main menu afterwards.
@@ -185,7 +197,7 @@ TEST_F(CompetitionJourney, OnASaturdayTheRedEnvelopeSessionWantsDiamondsAndPaysA
     // A minute before the session the prompt leads to the session of the day, which wants diamonds.
     playFirstPhone(december(kSaturday, 20, 23, 45));
     joinAs("小明");
-    waitFor("立即前往", 30);
+    waitLongFor("立即前往", 30);
     EXPECT_NE(shownMatching("00:[0-5][0-9]|01:00"), "");
     EXPECT_TRUE(shows("(PS：只有在报名界面才能进入比赛哟!)"));
     shot("prompt");
