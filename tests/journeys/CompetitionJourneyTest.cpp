@@ -7,6 +7,8 @@
 #include "journeys/Journey.h"
 
 #include "engine/SpriteFrameCache.h"
+#include "game/model/DataManagement.h"
+#include "game/screens/play/GameScene.h"
 #include "server/Database.h"
 
 #include <ctime>
@@ -32,6 +34,8 @@ std::int64_t december(int day, int hour, int minute, int second = 0) {
 
 constexpr int kFriday = 25;
 constexpr int kSaturday = 26;
+/// Waits for the prompt or the session look this often.
+constexpr double kLongWaitStep = 0.5;
 
 class CompetitionJourney : public Journey {
 protected:
@@ -81,27 +85,17 @@ protected:
         EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../competition-" + name + ".png"));
     }
 
-    /// Runs frames until the condition holds, at most `seconds`. A long wait looks every half second, in steps
-    /// that draw only a few of their frames.
-    template <class Condition>
-    bool within(double seconds, Condition condition) {
-        for (double waited = 0; waited < seconds; waited += 0.5) {
-            if (condition()) {
-                return true;
-            }
-            step(0.5);
-        }
-        return condition();
-    }
     void waitLongFor(std::string_view text, double seconds) {
-        EXPECT_TRUE(within(seconds, [&] { return shows(text); }))
+        EXPECT_TRUE(runUntil([&] { return shows(text); }, seconds, kLongWaitStep))
             << "\"" << text << "\" did not show within " << seconds << " s";
     }
     bool gameStarts(double seconds) {
-        return within(seconds, [] {
-            GameScene* game = store().GetGameScene();
-            return game && game->canTouch();
-        });
+        return runUntil(
+            [] {
+                GameScene* game = store().GetGameScene();
+                return game && game->canTouch();
+            },
+            seconds, kLongWaitStep);
     }
     /// Waits in the room for the session to begin, solves its puzzle after `thinking` seconds and reads the
     /// result; back on the main menu afterwards.
@@ -111,7 +105,7 @@ protected:
         EXPECT_FALSE(store()._isFDSignedUp) << "a sign-up is for one session";
         step(thinking);
         shot(name + "-playing");
-        solveBoard(driver());
+        answerTheBoard();
         waitFor("完成所有答题！", 5);
         // The wait overlay of the answers goes once the result of the game has come.
         settle();

@@ -1,12 +1,6 @@
 #pragma once
 
 #include "drive/Driver.h"
-#include "game/board/BlockSp.h"
-#include "game/board/BoardText.h"
-#include "game/board/ChoseWordMenu.h"
-#include "game/board/ModeManage.h"
-#include "game/model/DataManagement.h"
-#include "game/screens/play/GameScene.h"
 #include "tables/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
@@ -17,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mirvo::test {
 
@@ -68,14 +61,15 @@ protected:
     }
     void type(const std::string& text) { EXPECT_TRUE(m_driver->type(text)) << "no edit box took \"" << text << "\""; }
 
-    /// Runs frames until the condition holds, for at most `seconds`.
+    /// Runs frames until the condition holds, for at most `seconds`, looking every `interval`; a long wait looks
+    /// less often, in steps that draw only a few of their frames.
     template <class Condition>
-    bool runUntil(Condition condition, double seconds) {
-        for (double waited = 0; waited < seconds; waited += 0.1) {
+    bool runUntil(Condition condition, double seconds, double interval = 0.1) {
+        for (double waited = 0; waited < seconds; waited += interval) {
             if (condition()) {
                 return true;
             }
-            step(0.1);
+            step(interval);
         }
         return condition();
     }
@@ -151,50 +145,5 @@ private:
     TemporaryDirectory m_profile;
     std::optional<drive::Driver> m_driver;
 };
-
-/// Solves the board of the running answer scene by touch, as a player who knows every answer: slides over each
-/// word of the game's question list, from its first cell to its last, and taps the characters that its cells
-/// still lack on the free candidates. Words that cross share cells, so a later word may lack fewer.
-inline void solveBoard(drive::Driver& driver) {
-    DataManagement& store = *DataManagement::getInstance();
-    GameScene* game = store.GetGameScene();
-    ModeManage* board = ModeManage::existingInstance();
-    ASSERT_TRUE(game && board) << "no game is running";
-    const auto cellsOf = [&](int answerId) {
-        std::vector<Handle<BlockSp>> cells;
-        for (const Handle<BlockSp>& cell : game->answerCells()) {
-            std::vector<std::string> ids;
-            split_1(cell->GetInitData().AnswerType, ",", ids);
-            if (std::find(ids.begin(), ids.end(), std::to_string(answerId)) != ids.end()) {
-                cells.push_back(cell);
-            }
-        }
-        ChoseWordMenu::PaiXu(cells);
-        return cells;
-    };
-    const std::vector<int> ids = store.questionlist_vec;
-    for (const int id : ids) {
-        const std::vector<Handle<BlockSp>> cells = cellsOf(id);
-        ASSERT_GE(cells.size(), 2u) << "answer " << id;
-        driver.drag(cells.front()->GetInitData().Pos, cells.back()->GetInitData().Pos);
-        std::vector<std::string> characters;
-        Jiezi(board->GetAnswerFormXml(id), characters);
-        for (std::size_t k = 0; k < cells.size() && k < characters.size(); ++k) {
-            if (!cells[k]->GetWordLable().text().empty()) {
-                continue;
-            }
-            std::optional<Vec2> free;
-            for (const Handle<ChoseWordMenu>& button : board->GetChoseWordMenu()) {
-                if (button->GetWord().text() == characters[k] && button->picture().color() == Color3B{255, 255, 255} &&
-                    button->picture().opacity() == 255) {
-                    free = button->position();
-                    break;
-                }
-            }
-            ASSERT_TRUE(free) << "no free candidate shows " << characters[k];
-            driver.tap(*free);
-        }
-    }
-}
 
 } // namespace mirvo::test
