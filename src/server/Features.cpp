@@ -30,6 +30,7 @@ void installFeatures(Server& server) {
     installMatching(server);
     installBattle(server);
     installDuelMail(server);
+    installGrowthRoad(server);
 }
 
 } // namespace mirvo::server

@@ -36,6 +36,7 @@ void installDuels(Server& server);
 void installMatching(Server& server);
 void installBattle(Server& server);
 void installDuelMail(Server& server);
+void installGrowthRoad(Server& server);
 
 /// Every feature, in order.
 void installFeatures(Server& server);

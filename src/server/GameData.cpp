@@ -21,6 +21,9 @@ constexpr char kCompetitionLayoutsFile[] = "gamedata/topicCategories99/Leveldata
 constexpr char kTopicsFile[] = "Game/topicname.plist";
 /// A bank lists its questions under "id_" and the question id.
 constexpr std::string_view kQuestionKeyPrefix = "id_";
+constexpr char kLevelsFile[] = "gamedata/pvetimu.plist";
+/// Schools of the growth road; the level table may hold more, which no button leads to.
+constexpr int kSchools = 10;
 
 std::filesystem::path find(const std::vector<std::filesystem::path>& directories, std::string_view name) {
     for (const auto& directory : directories) {
@@ -177,6 +180,15 @@ GameData GameData::load(const std::vector<std::filesystem::path>& directories) {
         spdlog::warn("{} not found: competition sessions are not held", kCompetitionLayoutsFile);
     }
     data.duelBanks = readDuelBanks(directories);
+    if (const auto path = find(directories, kLevelsFile); !path.empty()) {
+        const Value table(readPropertyListFile(path));
+        for (int school = 1; school <= kSchools; ++school) {
+            const Value& levels = table[std::to_string(school)];
+            data.schoolLevels.push_back(levels.isMap() ? static_cast<std::uint32_t>(levels.asMap().size()) : 0);
+        }
+    } else {
+        spdlog::warn("{} not found: no growth-road level can be passed", kLevelsFile);
+    }
     return data;
 }
 

@@ -50,6 +50,8 @@ struct GameData {
     std::vector<CompetitionPuzzle> competitionPuzzles;
     /// The question ids of each duel topic's bank, by topic type.
     std::map<std::uint32_t, std::vector<std::uint64_t>> duelBanks;
+    /// The number of levels of each growth-road school, from the first school on.
+    std::vector<std::uint32_t> schoolLevels;
 
     /// Reads the files from the first directory that holds each.
     static GameData load(const std::vector<std::filesystem::path>& directories);

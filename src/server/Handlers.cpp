@@ -22,7 +22,10 @@ bool mayUse(const Connection& connection, Access access) {
 
 void Handlers::dispatch(Connection& connection, std::uint32_t messageId, std::string_view body) const {
     const MessageEntry* known = findMessage(messageId);
-    if (!known || (known->direction != Direction::ToServer && known->direction != Direction::Both)) {
+    // A listed id that no client sends is still answered when a feature serves it.
+    const bool listedAndServed = known && known->direction == Direction::Listed && m_entries.count(messageId) != 0;
+    if (!known ||
+        (known->direction != Direction::ToServer && known->direction != Direction::Both && !listedAndServed)) {
         connection.close(fmt::format("message {:#06x} is no request", messageId));
         return;
     }

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "game/app/AppRoutes.h"
 #include "game/board/BlockSp.h"
 #include "game/board/BoardText.h"
 #include "game/board/ChoseWordMenu.h"
@@ -28,6 +29,11 @@ class SceneRoutes final : public Routes {
 public:
     void openLevelResult(const LevelResult& outcome) override { result = outcome; }
     void openLevelPage(int school) override { levelPage = school; }
+    // A story told during the level holds the clock as in the game.
+    bool holdLevelClock() override { return game.holdLevelClock(); }
+    void releaseLevelClock() override { game.releaseLevelClock(); }
+
+    AppRoutes game;
 
     std::optional<LevelResult> result;
     std::optional<int> levelPage;
@@ -231,6 +237,10 @@ TEST_F(AnswerScene, TheGrowthRoadTutorialShowsTheSwipeAndTellsTheFirstQuestionsS
         EXPECT_FALSE(game().GetUiLayer()->isMentorEnabled(button));
     }
     shot("tutorial");
+    // The clock stands while the story is told.
+    const int held = store()._userData._time;
+    step(2);
+    EXPECT_EQ(store()._userData._time, held);
     // The swipe's story is read first, a tap a line.
     for (int taps = 0; taps < 20 && storyShown(); ++taps) {
         driver().tap({540, 300});

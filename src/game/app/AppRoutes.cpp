@@ -103,6 +103,22 @@ void AppRoutes::guidedDuelResumeTimer() {
     }
 }
 
+bool AppRoutes::holdLevelClock() {
+    const DataManagement& store = *DataManagement::getInstance();
+    GameTimer* timer = store.getGameTimeNode();
+    if (store.GetGameMode() != GAME_PVE || !store.GetGameScene() || !timer || timer->isPaused()) {
+        return false;
+    }
+    timer->StopTime();
+    return true;
+}
+
+void AppRoutes::releaseLevelClock() {
+    if (GameTimer* timer = DataManagement::getInstance()->getGameTimeNode()) {
+        timer->GamePase(false);
+    }
+}
+
 void AppRoutes::openLoginScene() {
     Director::getInstance()->replaceScene(LoginLayer::createScene());
 }

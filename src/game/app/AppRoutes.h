@@ -18,6 +18,8 @@ public:
     void guidedDuelReady() override;
     void guidedDuelNextQuestion() override;
     void guidedDuelResumeTimer() override;
+    bool holdLevelClock() override;
+    void releaseLevelClock() override;
     void openLoginScene() override;
     void openMainMenu() override;
     Handle<Node> settingsPage() override;

@@ -12,9 +12,6 @@ constexpr int kDuelPointsPerSecond = 10;
 constexpr int kDuelAnswerPoints = 150;
 constexpr int kLastQuestionFactor = 2;
 constexpr int kBestTimeBonus = 800;
-constexpr int kFourStarStamina = 2;
-constexpr int kGoldPerStar = 30;
-constexpr float kVipRewardRaise = 0.2f;
 
 int truncated(float value) {
     return static_cast<int>(value);
@@ -80,15 +77,6 @@ int starsForScore(const ValueMap& table, int questions, int score) {
         }
     }
     return stars;
-}
-
-int levelStaminaReward(int starsBefore, int stars) {
-    return starsBefore < stars && stars == kMostStars ? kFourStarStamina : 0;
-}
-
-int levelGoldReward(int secondsLeft, int stars, float rewardRate, bool vip) {
-    const float rate = vip ? rewardRate + kVipRewardRaise : rewardRate;
-    return truncated(static_cast<float>(secondsLeft + kGoldPerStar * stars) * rate);
 }
 
 } // namespace mirvo

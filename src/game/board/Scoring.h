@@ -3,6 +3,7 @@
 // The scores, stars and rewards of a game, as plain arithmetic. The multipliers are single-precision floats, and
 // every product is truncated toward zero: with a rate of 1.0f + 0.06f an answer of 300 points is worth 317.
 
+#include "tables/LevelRewards.h"
 #include "tables/Value.h"
 
 namespace mirvo {
@@ -13,10 +14,6 @@ inline constexpr int kDuelQuestions = 7;
 inline constexpr int kRoadAnswerPoints = 300;
 /// Points of a second left on the growth road's clock.
 inline constexpr int kRoadPointsPerSecond = 10;
-/// The growth road's clock, in seconds.
-inline constexpr int kRoadSeconds = 80;
-/// The highest rating of a level.
-inline constexpr int kMostStars = 4;
 
 /// `points` times the rate, truncated.
 int scaledPoints(int points, float rate);
@@ -49,9 +46,5 @@ ValueMap readStarTable();
 /// The stars of a level of `questions` questions: the most whose threshold the score reaches, 0 when it reaches
 /// none. A threshold missing from the table is never reached.
 int starsForScore(const ValueMap& table, int questions, int score);
-/// The stamina a level gives: 2 when it reached four stars for the first time.
-int levelStaminaReward(int starsBefore, int stars);
-/// The gold a level gives: the seconds left and 30 a star, times the reward rate, raised by 0.2 with VIP time.
-int levelGoldReward(int secondsLeft, int stars, float rewardRate, bool vip);
 
 } // namespace mirvo

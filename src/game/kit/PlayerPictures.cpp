@@ -103,16 +103,10 @@ void JisuanEwaiAddFenshu() {
     const int stage = data.getUserInfo()._PlayerZoneInfo._iconId;
     log::info("JisuanEwaiAddFenshu:{}", stage);
     UserData& user = data._userData;
-    user._scoreRate = 1.0f;
-    user._rewardRate = 1.0f;
-    user._extraItemNum = 0;
-    if (stage > kFirstStage && stage <= kLastStage) {
-        // One hundredth more a stage, in single precision; an extra item every three stages from the fifth.
-        const float bonus = 0.01f * static_cast<float>(stage - 1);
-        user._scoreRate += bonus;
-        user._rewardRate += bonus;
-        user._extraItemNum = (stage - 2) / 3;
-    }
+    const StageBonus bonus = stageBonus(stage);
+    user._scoreRate = bonus.scoreRate;
+    user._rewardRate = bonus.rewardRate;
+    user._extraItemNum = bonus.extraItems;
 }
 
 } // namespace mirvo

@@ -7,14 +7,11 @@
 #include "engine/Action.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "tables/LevelRewards.h"
 
 #include <string>
 
 namespace mirvo {
-
-/// The growth stages, which are also the portrait ids.
-inline constexpr int kFirstStage = 1;
-inline constexpr int kLastStage = 11;
 
 /// A portrait id as the pictures know it: an id from outside the stages shows the first.
 int pictureStage(int iconId);

@@ -170,6 +170,12 @@ void Routes::guidedDuelResumeTimer() {
     noRoute("the guided duel's timer");
 }
 
+bool Routes::holdLevelClock() {
+    return false;
+}
+
+void Routes::releaseLevelClock() {}
+
 Handle<Node> Routes::competitionStartFrame(Size) {
     noRoute("the competition's start prompt");
     return nullptr;

@@ -129,6 +129,10 @@ public:
     virtual void guidedDuelNextQuestion();
     /// The hint about a wrong character was told: the held question timer runs again.
     virtual void guidedDuelResumeTimer();
+    /// A story told during a growth-road level holds the level's running clock while it shows; true when it held
+    /// the clock, which `releaseLevelClock` then lets run again.
+    virtual bool holdLevelClock();
+    virtual void releaseLevelClock();
 
 protected:
     /// Logs that nothing implements `what`.

@@ -97,6 +97,19 @@ bool StoryLine::init() {
     return true;
 }
 
+void StoryLine::onEnter() {
+    Layer::onEnter();
+    _holdsClock = routes().holdLevelClock();
+}
+
+void StoryLine::onExit() {
+    if (_holdsClock) {
+        _holdsClock = false;
+        routes().releaseLevelClock();
+    }
+    Layer::onExit();
+}
+
 const ValueMap* StoryLine::lines() const {
     const auto story = _juqingData.find(std::to_string(_storyId));
     return story != _juqingData.end() && story->second.isMap() ? &story->second.asMap() : nullptr;

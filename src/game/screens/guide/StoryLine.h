@@ -62,6 +62,10 @@ public:
     /// How long after a tap the next line comes.
     static constexpr float kAdvanceDelay = 0.1f;
 
+    /// A story told during a level holds the level's clock from when it shows until it goes.
+    void onEnter() override;
+    void onExit() override;
+
 private:
     bool initjuqingKuang(int layout, Size box, e_StoryType id);
     bool init();
@@ -76,6 +80,7 @@ private:
     ValueMap _juqingData;
     int _lineCount = 0;
     int _nextLine = 1;
+    bool _holdsClock = false;
     Handle<NineSliceSprite> _kuang;
     Handle<Sprite> _headSprite;
     Handle<Label> _wordLabel;
