@@ -50,8 +50,9 @@ public:
     void enterForeground();
     bool isInBackground() const { return m_background; }
     /// Whether `step` draws its frame. A tool that runs many frames at once, faster than anyone watches, draws
-    /// only some of them; everything else runs as it does on screen.
+    /// only some of them, or none; everything else runs as it does on screen.
     void setDrawing(bool drawing) { m_drawing = drawing; }
+    bool drawing() const { return m_drawing; }
 
     /// The visible part of the design area: always the whole of it.
     Rect visibleRect() const { return {{0, 0}, kDesignSize}; }

@@ -6,6 +6,7 @@
 #include "engine/Layer.h"
 #include "engine/MissingAssets.h"
 #include "engine/Node.h"
+#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
@@ -37,7 +38,6 @@
 namespace mirvo::drive {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kOutputWidth = 540;
 constexpr int kOutputHeight = 960;
 /// A tap holds the finger down this many frames; a drag moves it over this many.
@@ -214,7 +214,7 @@ struct Driver::State {
 
     void frame() {
         if (stepped) {
-            clock.advance(kFrameSeconds);
+            clock.advance(options.frameSeconds);
             awaitHttp();
             // Pictures loaded in the background are ready by the next frame, for the same reason.
             if (TextureCache* textures = TextureCache::existingInstance(); textures && textures->pendingLoads() > 0) {
@@ -222,14 +222,14 @@ struct Driver::State {
             }
         } else {
             // Real servers answer in real time, so the frames keep to it.
-            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6)));
+            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(options.frameSeconds * 1e6)));
         }
-        app->frame(static_cast<float>(kFrameSeconds));
+        app->frame(static_cast<float>(options.frameSeconds));
         if (server) {
             // What the game sent in this frame is answered before the next one, however fast the frames run.
             server->settle();
         }
-        elapsed += kFrameSeconds;
+        elapsed += options.frameSeconds;
         ++frames;
     }
 
@@ -317,6 +317,7 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
     state.bridge.emplace(state.clipboard, folder);
     state.bridge->reportDevice();
     random().seed(state.options.seed);
+    Director::getInstance()->setDrawing(state.options.draw);
     clearMissingAssets();
     state.app->start();
 }
@@ -324,15 +325,17 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
 Driver::~Driver() = default;
 
 void Driver::step(double seconds) {
-    const auto count = static_cast<long>(std::llround(std::clamp(seconds, 0.0, kLongestStep) / kFrameSeconds));
+    const auto count =
+        static_cast<long>(std::llround(std::clamp(seconds, 0.0, kLongestStep) / m_state->options.frameSeconds));
     // Drawing takes most of a frame's time; a long step draws every few frames, and always its last one, whose
-    // picture a shot reads.
+    // picture a shot reads. Frames played unseen are never drawn.
     Director& director = *Director::getInstance();
+    const bool seen = director.drawing();
     for (long i = 0; i < count; ++i) {
-        director.setDrawing(i + 1 == count || i % kFramesPerDrawing == 0);
+        director.setDrawing(seen && (i + 1 == count || i % kFramesPerDrawing == 0));
         m_state->frame();
     }
-    director.setDrawing(true);
+    director.setDrawing(seen);
 }
 
 void Driver::tap(Vec2 point) {
@@ -373,7 +376,7 @@ bool Driver::tap(std::string_view textOrTag) {
 }
 
 bool Driver::waitFor(std::string_view text, double seconds) {
-    const auto frames = static_cast<long>(std::llround(std::max(seconds, 0.0) / kFrameSeconds));
+    const auto frames = static_cast<long>(std::llround(std::max(seconds, 0.0) / m_state->options.frameSeconds));
     for (long i = 0;; ++i) {
         const auto shown = nodes();
         if (std::any_of(shown.begin(), shown.end(), [&](const NodeInfo& node) { return node.text == text; })) {
@@ -433,6 +436,13 @@ std::vector<Driver::NodeInfo> Driver::nodes() const {
 bool Driver::shot(const std::filesystem::path& file) {
     if (m_state->frames == 0) {
         m_state->frame();
+    }
+    if (Director& director = *Director::getInstance(); !director.drawing()) {
+        // Frames played unseen left an older picture on the surface.
+        Renderer& renderer = *platform().renderer;
+        renderer.setTarget(nullptr);
+        director.draw();
+        renderer.present();
     }
     // The last frame is still on the surface: the renderer in memory only has the one picture.
     const Image picture = m_state->renderer->readPixels();

@@ -37,6 +37,10 @@ public:
         /// Where the stepped clock starts, in milliseconds since 1970; 0 for its usual start. A journey that comes
         /// back on a later day, or at a given hour, starts there.
         std::int64_t startMilliseconds = 0;
+        /// The length of one frame. Longer frames play a long journey in fewer of them.
+        double frameSeconds = 1.0 / 60.0;
+        /// Whether every frame is drawn; a shot draws the screen in any case.
+        bool draw = true;
     };
 
     /// One node that the player can see.

@@ -4,6 +4,7 @@
 
 #include "drive/Driver.h"
 #include "game/model/DataManagement.h"
+#include "journeys/RoadWalk.h"
 #include "tables/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
@@ -81,6 +82,7 @@ protected:
     void passTheNotices() {
         waitFor("成长之路");
         settle();
+        RoadWalk(*m_driver).passTheTutorial();
         if (shows("知道了")) {
             tap("知道了");
             if (shows("领取奖励")) {

@@ -18,7 +18,7 @@ namespace mirvo::test {
 /// the test, and so does any asset the game asked for and did not find.
 class Journey : public ::testing::Test {
 protected:
-    void SetUp() override { m_driver.emplace(drive::Driver::Options{.dataDir = m_profile.path()}); }
+    void SetUp() override { m_driver.emplace(driverOptions()); }
     void TearDown() override {
         if (m_driver) {
             EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
@@ -31,7 +31,9 @@ protected:
     void restart(std::string server = {}) {
         EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
         m_driver.reset();
-        m_driver.emplace(drive::Driver::Options{.dataDir = m_profile.path(), .server = std::move(server)});
+        drive::Driver::Options options = driverOptions();
+        options.server = std::move(server);
+        m_driver.emplace(std::move(options));
     }
 
     /// Ends the game and starts it again on the same profile at a later time of the game's own servers' clock, as
@@ -39,7 +41,9 @@ protected:
     void restartAt(std::int64_t startMilliseconds) {
         EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
         m_driver.reset();
-        m_driver.emplace(drive::Driver::Options{.dataDir = m_profile.path(), .startMilliseconds = startMilliseconds});
+        drive::Driver::Options options = driverOptions();
+        options.startMilliseconds = startMilliseconds;
+        m_driver.emplace(std::move(options));
     }
     const std::filesystem::path& profile() const { return m_profile.path(); }
     /// Ends the game and starts it on another phone's data, as a second player picks up their own phone; at a
@@ -49,6 +53,9 @@ protected:
         m_driver.reset();
         m_driver.emplace(drive::Driver::Options{.dataDir = dataDir, .startMilliseconds = startMilliseconds});
     }
+
+    /// How the game is driven: on the journey's own profile, a frame each 1/60 s, every frame drawn.
+    virtual drive::Driver::Options driverOptions() { return {.dataDir = m_profile.path()}; }
 
     drive::Driver& driver() { return *m_driver; }
 

@@ -2,6 +2,7 @@
 // registered from a visitor, a wrong password, a logout and another account, on the game's own servers.
 
 #include "journeys/Journey.h"
+#include "journeys/RoadWalk.h"
 
 #include "game/model/DataManagement.h"
 
@@ -29,6 +30,7 @@ protected:
     void passTheNotices() {
         waitFor("成长之路");
         settle();
+        RoadWalk(driver()).passTheTutorial();
         if (!showsText("知道了")) {
             return;
         }

@@ -7,6 +7,7 @@
 #include "game/net/NetManager.h"
 #include "game/session/NetWorkManager.h"
 #include "journeys/Journey.h"
+#include "journeys/RoadWalk.h"
 #include "wire/FrameSplitter.h"
 #include "wire/Messages.h"
 
@@ -107,6 +108,9 @@ protected:
         tap("请输入昵称");
         type(name);
         tap("GO");
+        waitFor("成长之路");
+        settle();
+        RoadWalk(driver()).passTheTutorial();
         waitFor("知道了");
         settle();
         tap("知道了");

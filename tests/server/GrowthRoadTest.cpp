@@ -213,6 +213,7 @@ TEST_F(GrowthRoad, AMentorSkillTakesACardOrItsPriceAndIsRefusedWhenNeitherIsTher
 }
 
 TEST_F(GrowthRoad, TheLevelListIsAnsweredAndTheTutorialEndsWhenRecorded) {
+    EXPECT_EQ(snapshot.p_info().b_info().guide_schedule(1), 0u);
     EXPECT_EQ(finish(10001, 3).result(), 0u);
     m_client->pending();
     m_client->send(msg::GetLevelInfoReq());

@@ -1,0 +1,282 @@
+#pragma once
+
+// How a journey walks the growth road by touch: the stories it reads, the boxes and buttons it taps, and the
+// answer board it plays, knowing each answer from the level's own question bank.
+
+#include "drive/Driver.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "game/board/BlockSp.h"
+#include "game/board/BoardText.h"
+#include "game/board/ChoseWordMenu.h"
+#include "game/board/ModeManage.h"
+#include "game/model/DataManagement.h"
+#include "game/screens/growth/GrowUpScene.h"
+#include "game/screens/growth/PVEGameAccount.h"
+#include "game/screens/growth/SelectLevelScene.h"
+#include "game/screens/growth/ShowreplacePlayerPic.h"
+#include "game/screens/guide/StoryLine.h"
+#include "game/screens/play/GameScene.h"
+#include "game/screens/popups/GameCapacity.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mirvo::test {
+
+class RoadWalk {
+public:
+    explicit RoadWalk(drive::Driver& driver) : m_driver(driver) {}
+
+    static GameScene& game() { return *DataManagement::getInstance()->GetGameScene(); }
+    static ModeManage& board() { return *ModeManage::existingInstance(); }
+
+    /// The middle of the candidate button that shows the character and is still free (white).
+    static std::optional<Vec2> candidate(const std::string& character) {
+        for (const Handle<ChoseWordMenu>& button : board().GetChoseWordMenu()) {
+            if (button->GetWord().text() == character && button->picture().color() == Color3B{255, 255, 255} &&
+                button->picture().opacity() == 255) {
+                return button->position();
+            }
+        }
+        return std::nullopt;
+    }
+    void tapCandidate(const std::string& character) {
+        const std::optional<Vec2> at = candidate(character);
+        ASSERT_TRUE(at) << "no free candidate shows " << character;
+        m_driver.tap(*at);
+    }
+    /// Taps the characters of a text on the candidates, one by one.
+    void type(const std::string& text) {
+        std::vector<std::string> characters;
+        Jiezi(text, characters);
+        for (const std::string& character : characters) {
+            tapCandidate(character);
+        }
+    }
+
+    /// The answer cells of an answer id, in place order.
+    static std::vector<Handle<BlockSp>> cellsOf(int answerId) {
+        std::vector<Handle<BlockSp>> cells;
+        for (const Handle<BlockSp>& cell : game().answerCells()) {
+            std::vector<std::string> ids;
+            split_1(cell->GetInitData().AnswerType, ",", ids);
+            for (const std::string& id : ids) {
+                if (id == std::to_string(answerId)) {
+                    cells.push_back(cell);
+                }
+            }
+        }
+        ChoseWordMenu::PaiXu(cells);
+        return cells;
+    }
+    static std::string cellText(const BlockSp& cell) { return cell.GetWordLable().text(); }
+
+    /// Slides a finger along an answer, from its first cell to its last.
+    void slideOver(int answerId) {
+        const std::vector<Handle<BlockSp>> cells = cellsOf(answerId);
+        ASSERT_GE(cells.size(), 2u);
+        m_driver.drag(cells.front()->GetInitData().Pos, cells.back()->GetInitData().Pos);
+    }
+    /// The characters of an answer that its cells do not show yet, in place order.
+    static std::string missingOf(int answerId) {
+        std::vector<std::string> characters;
+        Jiezi(board().GetAnswerFormXml(answerId), characters);
+        const std::vector<Handle<BlockSp>> cells = cellsOf(answerId);
+        std::string missing;
+        for (std::size_t k = 0; k < cells.size() && k < characters.size(); ++k) {
+            if (cellText(*cells[k]).empty()) {
+                missing += characters[k];
+            }
+        }
+        return missing;
+    }
+
+    /// Solves the board in play: each answer that is not complete yet is chosen by a slide, when the board has
+    /// more than one, and its missing characters are tapped.
+    void solve() {
+        const std::vector<int> ids = DataManagement::getInstance()->questionlist_vec;
+        for (const int id : ids) {
+            const std::string missing = missingOf(id);
+            if (missing.empty()) {
+                continue;
+            }
+            if (ids.size() > 1) {
+                slideOver(id);
+            }
+            type(missing);
+        }
+    }
+
+    // ---- Around the board ----
+
+    static DataManagement& store() { return *DataManagement::getInstance(); }
+
+    template <class Condition>
+    bool runUntil(Condition condition, double seconds) {
+        for (double waited = 0; waited < seconds; waited += kPoll) {
+            if (condition()) {
+                return true;
+            }
+            m_driver.step(kPoll);
+        }
+        return condition();
+    }
+
+    /// The first node under the running scene that is a T, or null.
+    template <class T>
+    static T* find() {
+        std::function<T*(Node&)> search = [&](Node& node) -> T* {
+            if (auto* found = dynamic_cast<T*>(&node)) {
+                return found;
+            }
+            for (const Handle<Node>& child : node.children()) {
+                if (T* inside = search(*child)) {
+                    return inside;
+                }
+            }
+            return nullptr;
+        };
+        Scene* scene = Director::getInstance()->runningScene();
+        return scene ? search(*scene) : nullptr;
+    }
+
+    bool shows(std::string_view textOrPicture) const {
+        const auto shown = m_driver.nodes();
+        return std::any_of(shown.begin(), shown.end(), [&](const drive::Driver::NodeInfo& node) {
+            return node.text == textOrPicture || node.picture == textOrPicture;
+        });
+    }
+    /// Taps the middle of the topmost shown node that passes the test; false when none does.
+    template <class Test>
+    bool tapShown(Test test) {
+        const auto shown = m_driver.nodes();
+        const auto found = std::find_if(shown.rbegin(), shown.rend(), test);
+        if (found == shown.rend()) {
+            return false;
+        }
+        m_driver.tap(found->box.origin + Vec2{found->box.size.width / 2, found->box.size.height / 2});
+        return true;
+    }
+    void tapPicture(std::string_view picture) {
+        ASSERT_TRUE(tapShown([&](const drive::Driver::NodeInfo& node) { return node.picture == picture; }))
+            << "nothing shows " << picture;
+    }
+    bool onScreen(std::string_view screen) const { return m_driver.sceneClass() == screen; }
+
+    /// Reads a story to its end, a tap a line.
+    void readStory() {
+        for (int taps = 0; taps < 40 && find<StoryLine>(); ++taps) {
+            m_driver.tap({540, 300});
+            m_driver.step(0.2);
+        }
+        ASSERT_EQ(find<StoryLine>(), nullptr) << "the story never ended";
+    }
+
+    /// Taps the box of a level on the shown page of the level pages, from 1.
+    void tapLevelBox(int index) {
+        const int tag = SelectLevelScene::kBoxTagBase + index - 1;
+        ASSERT_TRUE(tapShown([&](const drive::Driver::NodeInfo& node) { return node.tag == tag; }))
+            << "no box of level " << index;
+    }
+
+    /// Runs until the level in play lets the player touch the board.
+    bool levelStarted() {
+        return runUntil([] { return store().GetGameScene() && game().canTouch(); }, 15);
+    }
+    bool levelEnded() {
+        return runUntil([this] { return onScreen("PVEGameAccount"); }, 15);
+    }
+
+    /// On a level's result: waits for its stars, opens a chest and closes a new portrait when they show.
+    void takeTheResult() {
+        m_driver.step(1.2);
+        if (shows(kChestShut)) {
+            tapPicture(kChestShut);
+            ASSERT_TRUE(runUntil([] { return find<GameCapacity>() == nullptr; }, 5)) << "the chest stays open";
+        }
+        if (find<ShowreplacePlayerPic>()) {
+            m_driver.tap({540, 960});
+            m_driver.step(0.2);
+            ASSERT_EQ(find<ShowreplacePlayerPic>(), nullptr) << "the new portrait stays";
+        }
+        // An achievement that the level reached is told over the result.
+        for (int told = 0; told < 3 && shows(kAchievementTitle); ++told) {
+            ASSERT_TRUE(m_driver.tap(std::string_view(kAchievementButton)));
+            m_driver.step(0.3);
+        }
+        ASSERT_FALSE(shows(kAchievementTitle)) << "the achievement stays";
+    }
+
+    /// A new player's growth-road tutorial, from the main menu's story through the first level to its result.
+    void playTheTutorial() {
+        ASSERT_TRUE(store().getIsPVENewbieGuide()) << "no growth-road tutorial is open";
+        readStory();
+        ASSERT_TRUE(m_driver.tap(std::string_view("成长之路")));
+        ASSERT_TRUE(runUntil([this] { return onScreen("GrowUpScene"); }, 5));
+        m_driver.step(0.5);
+        readStory();
+        ASSERT_TRUE(tapShown([](const drive::Driver::NodeInfo& node) {
+            return node.tag == 1 && node.className == "MenuItemSprite";
+        })) << "no button of the first school";
+        ASSERT_TRUE(runUntil([this] { return onScreen("SelectLevelScene"); }, 5));
+        m_driver.step(0.5);
+        tapLevelBox(1);
+        ASSERT_TRUE(levelStarted()) << "the tutorial's level never started";
+        m_driver.step(0.6);
+        readStory();
+        const std::vector<int> ids = store().questionlist_vec;
+        ASSERT_FALSE(ids.empty());
+        // The first word lies in the hole, and sliding over it tells the first question's story.
+        slideOver(ids.front());
+        m_driver.step(0.3);
+        readStory();
+        solve();
+        ASSERT_TRUE(levelEnded()) << "the tutorial's level never ended";
+        takeTheResult();
+    }
+
+    /// From a level's result back through the level pages and the map to the main menu.
+    void backToTheMenu() {
+        tapPicture("PublicUI/go_back.png");
+        ASSERT_TRUE(runUntil([this] { return onScreen("SelectLevelScene"); }, 5));
+        m_driver.step(0.3);
+        tapPicture("PublicUI/go_back1.png");
+        ASSERT_TRUE(runUntil([this] { return onScreen("GrowUpScene"); }, 5));
+        m_driver.step(0.3);
+        tapPicture("PublicUI/go_back.png");
+        ASSERT_TRUE(runUntil([this] { return onScreen("MainMenuScene"); }, 5));
+        m_driver.step(0.3);
+    }
+
+    /// A new player on the main menu plays the growth-road tutorial first, when it is open, and comes back;
+    /// a journey that is about something else plays it without drawing the frames.
+    void passTheTutorial() {
+        if (!store().getIsPVENewbieGuide()) {
+            return;
+        }
+        Director& director = *Director::getInstance();
+        const bool drawing = director.drawing();
+        director.setDrawing(false);
+        playTheTutorial();
+        if (!::testing::Test::HasFatalFailure()) {
+            backToTheMenu();
+        }
+        director.setDrawing(drawing);
+    }
+
+    static constexpr char kChestShut[] = "ShakeGift/baoxiang1.png";
+    static constexpr char kAchievementTitle[] = "达成成就";
+    static constexpr char kAchievementButton[] = "确 定";
+
+private:
+    static constexpr double kPoll = 0.05;
+    drive::Driver& m_driver;
+};
+
+} // namespace mirvo::test
