@@ -3,6 +3,7 @@
 // that the server keeps seen again after the game starts afresh.
 
 #include "journeys/Journey.h"
+#include "journeys/RoadWalk.h"
 
 #include "game/model/DataManagement.h"
 #include "game/screens/rewards/ExchangeBord.h"
@@ -136,6 +137,7 @@ protected:
     void passTheNotices() {
         waitFor("成长之路");
         settle();
+        RoadWalk(driver()).passTheTutorial();
         if (shows("知道了")) {
             press("知道了");
         }

@@ -2,6 +2,7 @@
 // form and the main menu to the growth road and a duel's topics, written to screenshots/ beside bin/.
 
 #include "journeys/Journey.h"
+#include "journeys/RoadWalk.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -44,6 +45,7 @@ TEST_F(Screenshots, OfANewPlayersFirstMinutes) {
     tap("GO");
     waitFor("成长之路");
     step(0.3);
+    RoadWalk(driver()).passTheTutorial();
     if (showsText("知道了")) {
         shoot("announcements");
         tap("知道了");
