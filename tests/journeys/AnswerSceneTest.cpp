@@ -42,6 +42,13 @@ public:
 /// A growth-road level played by touch in the driver's running game, from the opening doors to its result.
 class AnswerScene : public Journey {
 protected:
+    /// The frames are drawn only for the pictures the journey takes.
+    drive::Driver::Options driverOptions() override {
+        drive::Driver::Options options = Journey::driverOptions();
+        options.draw = false;
+        return options;
+    }
+
     void SetUp() override {
         Journey::SetUp();
         // The start-up scene loads the effect atlases in the background; the scene is entered before it ends.

@@ -31,7 +31,8 @@ protected:
     /// Starts the game on one of the two phones.
     void play(bool first) {
         leave();
-        m_driver.emplace(drive::Driver::Options{.dataDir = (first ? m_first : m_second).path()});
+        // The journey takes no pictures, so its frames go undrawn.
+        m_driver.emplace(drive::Driver::Options{.dataDir = (first ? m_first : m_second).path(), .draw = false});
     }
     void leave() {
         if (m_driver) {
