@@ -2,6 +2,7 @@
 // list as it stands, on the game's own servers.
 
 #include "journeys/Journey.h"
+#include "journeys/RoadWalk.h"
 
 #include "game/model/DataManagement.h"
 #include "server/Database.h"
@@ -61,6 +62,7 @@ protected:
     void passTheNotices() {
         waitFor("成长之路");
         settle();
+        RoadWalk(driver()).passTheTutorial();
         if (shows("知道了")) {
             press("知道了");
         }

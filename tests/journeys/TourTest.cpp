@@ -3,6 +3,7 @@
 
 #include "engine/sdl/SdlImageCodec.h"
 #include "journeys/Journey.h"
+#include "journeys/RoadWalk.h"
 
 #include <fmt/format.h>
 
@@ -185,6 +186,10 @@ TEST_F(Tour, ANewPlayerLooksAtEveryScreenOfTheMenu) {
     tap("请输入昵称");
     type("小明同学");
     tap("GO");
+    waitFor("成长之路");
+    settle();
+    picture("growth-tutorial");
+    RoadWalk(driver()).passTheTutorial();
     waitFor("知道了");
     settle();
     picture("announcements");
