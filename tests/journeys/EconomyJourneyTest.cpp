@@ -506,8 +506,8 @@ TEST_F(EconomyJourney, TheTenthLevelPassedStartsTheAchievementsTutorialWhichEnds
     join();
     // A player who has passed nine levels and learnt the growth road before.
     restartAt(0);
-    database()->run("INSERT INTO achievement_counters (accid, slot, value) VALUES (?, 1, 9)", kPlayerId);
-    database()->run("INSERT INTO tutorials_done (accid, guide_type, done_at) VALUES (?, 2, 0)", kPlayerId);
+    database()->run("INSERT OR REPLACE INTO achievement_counters (accid, slot, value) VALUES (?, 1, 9)", kPlayerId);
+    database()->run("INSERT OR REPLACE INTO tutorials_done (accid, guide_type, done_at) VALUES (?, 2, 0)", kPlayerId);
     comeBack();
     EXPECT_TRUE(shows("初出茅庐"));
 
