@@ -5,6 +5,7 @@
 // diamonds they play, and read the prize code in the notice that follows.
 
 #include "journeys/Journey.h"
+#include "journeys/RoadWalk.h"
 
 #include "engine/SpriteFrameCache.h"
 #include "game/model/DataManagement.h"
@@ -128,6 +129,7 @@ TEST_F(CompetitionJourney, OnAWeekdayTwoPlayersPlayTheTicketSessionAndTheFasterW
     // The second phone's player is quick.
     playSecondPhone(december(kFriday, 12, 29, 40));
     joinAs("小红");
+    RoadWalk(driver()).passTheTutorial();
     tapAndSettle("全民竞技");
     waitFor("奖券场");
     tapAndSettle("红包场");
@@ -143,6 +145,7 @@ TEST_F(CompetitionJourney, OnAWeekdayTwoPlayersPlayTheTicketSessionAndTheFasterW
     // The first phone's player hesitates over the sign-up, and over the puzzle.
     playFirstPhone(december(kFriday, 12, 29, 40));
     joinAs("小明");
+    RoadWalk(driver()).passTheTutorial();
     tapAndSettle("全民竞技");
     tapAndSettle("奖券场");
     waitFor("规则介绍");
@@ -188,10 +191,12 @@ TEST_F(CompetitionJourney, OnAWeekdayTwoPlayersPlayTheTicketSessionAndTheFasterW
 }
 
 TEST_F(CompetitionJourney, OnASaturdayTheRedEnvelopeSessionWantsDiamondsAndPaysAPrizeCode) {
-    // A minute before the session the prompt leads to the session of the day, which wants diamonds.
-    playFirstPhone(december(kSaturday, 20, 23, 45));
+    // A minute before the session the prompt leads to the session of the day, which wants diamonds. The new
+    // player plays the growth road's tutorial first.
+    playFirstPhone(december(kSaturday, 20, 21, 30));
     joinAs("小明");
-    waitLongFor("立即前往", 30);
+    RoadWalk(driver()).passTheTutorial();
+    waitLongFor("立即前往", 180);
     EXPECT_NE(shownMatching("00:[0-5][0-9]|01:00"), "");
     EXPECT_TRUE(shows("(PS：只有在报名界面才能进入比赛哟!)"));
     shot("prompt");
