@@ -34,6 +34,10 @@ Handle<Label> addLabel(Node& parent, std::string text, float fontSize, Vec2 posi
         label->setWrapWidth(style.wrapWidth);
     }
     label->setAlignment(style.align);
+    // Glyphs are about proportional to the font, so one step nearly fits; the second takes off what rounding left.
+    for (int step = 0; step < 2 && style.fitWidth > 0 && label->contentSize().width > style.fitWidth; ++step) {
+        label->setFontSize(label->fontSize() * style.fitWidth / label->contentSize().width);
+    }
     label->setPosition(position);
     put(parent, label, style.slot);
     return label;

@@ -51,6 +51,8 @@ struct LabelStyle {
     Vec2 anchor{0.5f, 0.5f};
     /// Wraps longer lines at this width; 0 keeps one line.
     float wrapWidth = 0;
+    /// Shrinks the font of a text wider than this until it fits, for a whole name on a small plate; 0 lets it run.
+    float fitWidth = 0;
     TextAlign align = TextAlign::Left;
     Slot slot;
 };

@@ -41,6 +41,8 @@ constexpr char kGuidedRival[] = "PublicUI/manicon/beirejiadehaiziwoman.png";
 constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr float kPortraitScale = 0.83f;
 constexpr float kPanelFont = 35;
+/// The share of a name plate's width that its text may fill.
+constexpr float kPlateTextWidth = 0.9f;
 constexpr Color3B kScoreOrange{255, 171, 61};
 
 /// Bar tops: a duel's seven questions at their best, and the competition's scale.
@@ -204,8 +206,9 @@ void GameUI::ShowPlayerUi(const std::string& portrait) {
     const LabelStyle style{.colour = kScoreOrange};
     addLabel(*plate, shortened(user._OwnInformation._nickname, "..."), kPanelFont,
              {size.width / 2, 0.65f * size.height}, style);
-    addLabel(*plate, shortened(getAchieveStr(user._PlayerZoneInfo._title), "."), kPanelFont,
-             {size.width / 2, 0.4f * size.height}, style);
+    // A title is shown whole, in a smaller font where it is long: cut short, most titles would lose a character.
+    addLabel(*plate, getAchieveStr(user._PlayerZoneInfo._title), kPanelFont, {size.width / 2, 0.4f * size.height},
+             {.colour = kScoreOrange, .fitWidth = kPlateTextWidth * size.width});
     m_playerScoreLabel = addLabel(*plate, "0", kPanelFont, {size.width / 2, 0.2f * size.height}, style);
 }
 
@@ -220,12 +223,13 @@ void GameUI::ShowOpperUi(const std::string& portrait) {
     const OpponentInformation& rival = DataManagement::getInstance()->_userData._OpponentInformation;
     const Size size = plate->contentSize();
     const auto line = [&](std::string text, float height) {
-        auto label = addLabel(*plate, std::move(text), kPanelFont, {size.width / 2, height * size.height});
+        auto label = addLabel(*plate, std::move(text), kPanelFont, {size.width / 2, height * size.height},
+                              {.fitWidth = kPlateTextWidth * size.width});
         label->setRotation(180);
         return label;
     };
     line(shortened(rival._nickname, "..."), 0.25f);
-    line(shortened(getAchieveStr(rival._title), "."), 0.55f);
+    line(getAchieveStr(rival._title), 0.55f);
     m_opponentScoreLabel = line(std::to_string(rival._score), 0.8f);
 }
 

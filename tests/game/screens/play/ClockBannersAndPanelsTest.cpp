@@ -135,6 +135,32 @@ TEST_F(PlayParts, NamesAndTitlesAreCutAtACharactersEnd) {
     }
 }
 
+/// The labels under `node` that show `text`.
+void collectLabels(const Node& node, const std::string& text, std::vector<const Label*>& found) {
+    for (const auto& child : node.children()) {
+        if (const auto* label = dynamic_cast<const Label*>(child.get()); label && label->text() == text) {
+            found.push_back(label);
+        }
+        collectLabels(*child, text, found);
+    }
+}
+
+TEST_F(PlayParts, BothNamePlatesShowTheWholeTitleWithinThePlate) {
+    store().SetGameMode(GAME_PVP);
+    store()._userData._PlayerZoneInfo._title = 0;
+    constexpr int kLongestTitle = 37;
+    store()._userData._OpponentInformation._title = kLongestTitle;
+    auto hud = GameUI::create();
+    scene->addChild(hud);
+    for (const std::string title : {"初出茅庐", "我要去世界各地看电影"}) {
+        std::vector<const Label*> shown;
+        collectLabels(*hud, title, shown);
+        ASSERT_EQ(shown.size(), 1u) << title;
+        const Node* plate = shown[0]->parent();
+        EXPECT_LE(shown[0]->contentSize().width, plate->contentSize().width) << title;
+    }
+}
+
 TEST_F(PlayParts, AMentorButtonWithoutACardIsUsableOnlyWhenThePlayerCanPay) {
     store().SetGameMode(GAME_PVP);
     auto hud = GameUI::create();
