@@ -40,8 +40,10 @@ void DigitLabel::draw(DrawContext& context, const Transform& toScene) {
         if (cell < 0 || cell >= columns * rows) {
             continue; // a character the picture has no cell for leaves a gap
         }
-        const float x = static_cast<float>((cell % columns) * m_cellWidth);
-        const float y = static_cast<float>((cell / columns) * m_cellHeight);
+        const int column = cell % columns;
+        const int row = cell / columns;
+        const float x = static_cast<float>(column * m_cellWidth);
+        const float y = static_cast<float>(row * m_cellHeight);
         const Rect uv{{x / width, y / height},
                       {static_cast<float>(m_cellWidth) / width, static_cast<float>(m_cellHeight) / height}};
         const Rect local{{static_cast<float>(i) * static_cast<float>(m_cellWidth), 0},

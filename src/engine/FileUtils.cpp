@@ -55,7 +55,7 @@ fs::path FileUtils::fullPath(std::string_view name) const {
         if (folder.empty()) {
             continue;
         }
-        const fs::path candidate = folder / given;
+        fs::path candidate = folder / given;
         if (fs::is_regular_file(candidate, error)) {
             return candidate;
         }

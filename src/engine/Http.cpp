@@ -103,7 +103,7 @@ private:
         std::pair<HttpJob*, Worker*> progressContext;
     };
 
-    void start(std::shared_ptr<HttpJob> job) {
+    void start(const std::shared_ptr<HttpJob>& job) {
         CURL* easy = curl_easy_init();
         auto transfer = std::make_unique<Transfer>(Transfer{job, easy, {job.get(), this}});
         curl_easy_setopt(easy, CURLOPT_URL, job->url.c_str());

@@ -55,6 +55,7 @@ MenuItem* Menu::itemAt(Vec2 scenePoint) const {
     // The item drawn on top is asked first.
     const auto& items = children();
     std::vector<Node*> ordered;
+    ordered.reserve(items.size());
     for (const auto& child : items) {
         ordered.push_back(child.get());
     }

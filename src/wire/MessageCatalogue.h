@@ -129,7 +129,7 @@ enum class LogName : std::uint8_t { Logged, Unlogged };
 
 /// The id in a frame's header that says which message its body holds.
 enum class MessageId : std::uint32_t {
-#define MIRVO_MESSAGE_ID_ENUM(name, id, direction, logName) name = id,
+#define MIRVO_MESSAGE_ID_ENUM(name, id, direction, logName) name = (id),
     MIRVO_MESSAGE_IDS(MIRVO_MESSAGE_ID_ENUM)
 #undef MIRVO_MESSAGE_ID_ENUM
 };

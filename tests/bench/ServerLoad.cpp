@@ -99,6 +99,7 @@ void readReady(std::vector<Client>& clients, std::vector<pollfd>& polled, int ti
 
 std::vector<pollfd> pollSet(const std::vector<Client>& clients) {
     std::vector<pollfd> polled;
+    polled.reserve(clients.size());
     for (const Client& client : clients) {
         polled.push_back({client.closed ? -1 : client.socket, POLLIN, 0});
     }

@@ -199,12 +199,18 @@ std::vector<Screen> tourScreens() {
     };
 }
 
-/// Opens a screen and draws the first frame that shows it; the CPU time that took, in milliseconds.
-double openOnce(drive::Driver& driver, const Screen& screen) {
+struct Opened {
+    double milliseconds = -1; ///< negative when the screen is not built
+    std::size_t textureBytes = 0;
+};
+
+/// Opens a screen and draws the first frame that shows it: the CPU time that took, and the bytes of all textures
+/// while it shows.
+Opened openOnce(drive::Driver& driver, const Screen& screen) {
     const double start = threadMilliseconds();
     Handle<Node> made = screen.make();
     if (!made) {
-        return -1;
+        return {};
     }
     Node* shown = made.get();
     if (screen.page) {
@@ -215,33 +221,39 @@ double openOnce(drive::Driver& driver, const Screen& screen) {
     driver.step(kFrameSeconds);
     const double spent = threadMilliseconds() - start;
     driver.step(1.5);
+    const std::size_t textures = driver.stats().textureBytes;
     if (screen.page) {
         shown->removeFromParent();
     } else {
         Seam<Routes>::get().openMainMenu();
     }
     driver.step(1);
-    return spent;
+    return {spent, textures};
 }
 
 void tour() {
     resetPeakMemory();
     drive::Driver driver;
     reachMainMenu(driver);
+    // Making the visitor's account hashes its password on the game's own server, in this process: memory that a
+    // game on a shared server never spends, so the tour's peak starts after it.
+    const double loginPeak = static_cast<double>(statusKilobytes("VmHWM")) / 1024.0;
+    resetPeakMemory();
     std::size_t peakTextures = driver.stats().textureBytes;
     double worstFirst = 0;
     double worstAgain = 0;
     std::string worstFirstName;
     std::string worstAgainName;
     for (const Screen& screen : tourScreens()) {
-        const double first = openOnce(driver, screen);
-        peakTextures = std::max(peakTextures, driver.stats().textureBytes);
-        const double again = openOnce(driver, screen);
+        const auto [first, shownTextures] = openOnce(driver, screen);
+        peakTextures = std::max(peakTextures, shownTextures);
+        const double again = openOnce(driver, screen).milliseconds;
         if (first < 0) {
             std::fprintf(stderr, "%s: not built\n", screen.name);
             continue;
         }
-        std::fprintf(stderr, "open %-13s first %6.1f ms, again %6.1f ms\n", screen.name, first, again);
+        std::fprintf(stderr, "open %-13s first %6.1f ms, again %6.1f ms, textures %5.1f MB\n", screen.name, first,
+                     again, megabytes(shownTextures));
         if (first > worstFirst) {
             worstFirst = first;
             worstFirstName = screen.name;
@@ -267,7 +279,8 @@ void tour() {
             "at most 1 frame", worstAgain <= kFrameMilliseconds});
     const double peak = static_cast<double>(statusKilobytes("VmHWM")) / 1024.0;
     report({"peak memory over the tour", fmt::format("{:.0f} MB resident", peak),
-            fmt::format("textures at most {:.0f} MB", megabytes(peakTextures)), "200 MB", peak <= 200});
+            fmt::format("textures at most {:.0f} MB; {:.0f} MB at the login", megabytes(peakTextures), loginPeak),
+            "200 MB", peak <= 200});
 }
 
 // ---- Frames against bare SDL replaying the same draw calls ----

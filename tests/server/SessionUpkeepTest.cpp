@@ -74,7 +74,7 @@ TEST_F(SessionUpkeep, StaminaComesBackEveryTenMinutesOfflineAndOnlineUpToTheCap)
 TEST_F(SessionUpkeep, TheFirstEntryOfADayCountsTheSignInAndGivesItsReward) {
     msg::LoginResponse visitor;
     auto client = newPlayer(&visitor);
-    const auto signedIn = [](std::deque<ReceivedFrame> frames) {
+    const auto signedIn = [](const std::deque<ReceivedFrame>& frames) {
         std::optional<std::uint32_t> times;
         std::optional<std::uint32_t> gold;
         for (const auto& frame : frames) {

@@ -22,7 +22,7 @@ public:
 
     /// Writes a file below the directory and returns its path.
     std::filesystem::path write(const std::filesystem::path& name, const std::string& bytes) const {
-        const auto path = m_path / name;
+        auto path = m_path / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
         return path;

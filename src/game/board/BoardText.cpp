@@ -18,7 +18,7 @@ Vec2 PlaceToPoint(int place, int step, int columns, int rows, Vec2 origin) {
     return {origin.x + static_cast<float>((column - 1) * step), origin.y - static_cast<float>(row * step)};
 }
 
-void split_1(std::string text, std::string separator, std::vector<std::string>& pieces) {
+void split_1(std::string text, const std::string& separator, std::vector<std::string>& pieces) {
     if (separator.empty()) {
         pieces.push_back(std::move(text));
         return;

@@ -18,7 +18,7 @@ Vec2 PlaceToPoint(int place, int step, int columns, int rows, Vec2 origin);
 
 /// Appends the pieces of `text` between the separators to `pieces`. Empty pieces are kept: an empty text gives
 /// one empty piece. An empty separator gives the whole text as one piece.
-void split_1(std::string text, std::string separator, std::vector<std::string>& pieces);
+void split_1(std::string text, const std::string& separator, std::vector<std::string>& pieces);
 
 /// Appends the characters of `text` to `characters`, one string each.
 void Jiezi(std::string text, std::vector<std::string>& characters);

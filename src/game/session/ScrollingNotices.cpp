@@ -119,7 +119,8 @@ void NetWorkManager::GongGaoCallBack() {
         scene->removeChildByTag(kLocalTextTag);
     }
     addStrip(*scene, kServerStripZ, kServerStripTag);
-    const float travel = static_cast<float>(noticeText.size() / 3) * kCharacterWidth;
+    const std::size_t widths = noticeText.size() / 3; // whole widths: the bytes of a Chinese character
+    const float travel = static_cast<float>(widths) * kCharacterWidth;
     auto holder = Node::create();
     holder->setPosition(0, 0);
     const float y = VisibleRect::top().y - kTextDrop;
@@ -176,7 +177,8 @@ void NetWorkManager::randLocalNotice(int kind) {
         return;
     }
     addStrip(*scene, kLocalStripZ, kLocalStripTag);
-    const float travel = static_cast<float>(text.size() / 2) * kCharacterWidth;
+    const std::size_t widths = text.size() / 2; // whole widths, counted more generously than a server notice's
+    const float travel = static_cast<float>(widths) * kCharacterWidth;
     auto label = noticeLabel(text, {255, 255, 255});
     scrollTwice(*label, {VisibleRect::right().x + travel / 2, VisibleRect::top().y - kTextDrop}, travel);
     scene->addChild(std::move(label), kLocalTextZ, kLocalTextTag);

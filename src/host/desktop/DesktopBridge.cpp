@@ -52,7 +52,7 @@ std::string DesktopBridge::deviceId() const {
     // two profiles never share one. It is written whole or not at all.
     std::random_device system;
     const std::uint64_t bits = (static_cast<std::uint64_t>(system()) << 32) | system();
-    const std::string id = fmt::format("{:016x}", bits);
+    std::string id = fmt::format("{:016x}", bits);
     const auto partial = file.string() + ".new";
     std::error_code error;
     if (std::ofstream out(partial, std::ios::trunc); out << id << '\n' && out.flush()) {

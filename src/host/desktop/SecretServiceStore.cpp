@@ -28,7 +28,7 @@ std::string describe(GError* error) {
 
 } // namespace
 
-SecretServiceStore::SecretServiceStore(std::filesystem::path profile, Unreachable unreachable)
+SecretServiceStore::SecretServiceStore(const std::filesystem::path& profile, Unreachable unreachable)
     : m_profile(profile.string()), m_unreachable(std::move(unreachable)) {}
 
 bool SecretServiceStore::reachable(std::string& why) {

@@ -14,7 +14,7 @@ public:
     /// Called when the key store stops answering; the game must not go on as if nothing had been kept.
     using Unreachable = std::function<void(const std::string& why)>;
 
-    SecretServiceStore(std::filesystem::path profile, Unreachable unreachable);
+    SecretServiceStore(const std::filesystem::path& profile, Unreachable unreachable);
 
     /// Whether the desktop has a key store that answers; `why` says what went wrong when not.
     static bool reachable(std::string& why);

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -251,7 +252,7 @@ protected:
 
     /// Runs frames of 1/60 s for this long.
     static void run(double seconds) {
-        for (int frames = static_cast<int>(seconds * 60 + 0.5); frames > 0; --frames) {
+        for (int frames = static_cast<int>(std::lround(seconds * 60)); frames > 0; --frames) {
             Director::getInstance()->step(1.0f / 60);
         }
     }

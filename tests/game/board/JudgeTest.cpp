@@ -49,6 +49,7 @@ protected:
 
     std::string textAt(const std::vector<int>& places) {
         std::vector<Handle<BlockSp>> list;
+        list.reserve(places.size());
         for (const int place : places) {
             list.push_back(cells.at(place));
         }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -64,7 +65,7 @@ protected:
     /// Runs frames of 1/60 s for this long.
     static void run(double seconds) {
         constexpr float kFrame = 1.0f / 60;
-        for (int frames = static_cast<int>(seconds * 60 + 0.5); frames > 0; --frames) {
+        for (int frames = static_cast<int>(std::lround(seconds * 60)); frames > 0; --frames) {
             director().step(kFrame);
         }
     }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -115,7 +116,7 @@ protected:
     /// Runs frames of 1/60 s for this long, with the clock.
     void run(double seconds) {
         constexpr float kFrame = 1.0f / 60;
-        for (int frames = static_cast<int>(seconds * 60 + 0.5); frames > 0; --frames) {
+        for (int frames = static_cast<int>(std::lround(seconds * 60)); frames > 0; --frames) {
             clock.advance(kFrame);
             director().step(kFrame);
         }

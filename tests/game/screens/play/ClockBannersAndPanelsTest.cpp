@@ -22,7 +22,7 @@ protected:
         KitTest::TearDown();
     }
 
-    GameTimer& addClock(Handle<GameTimer> timer) {
+    GameTimer& addClock(const Handle<GameTimer>& timer) {
         scene->addChild(timer);
         return *timer;
     }

@@ -8,7 +8,7 @@ namespace {
 
 class PopupsShown : public ShownOnScreen {
 protected:
-    void open(Handle<GameCapacity> popup, int z = 10) {
+    void open(const Handle<GameCapacity>& popup, int z = 10) {
         ASSERT_NE(popup, nullptr);
         screen->addChild(popup, z);
         step(0.2);
