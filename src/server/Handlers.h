@@ -30,6 +30,9 @@ public:
             }};
     }
 
+    /// Whether a handler takes this id.
+    bool handles(MessageId id) const { return m_entries.contains(toWire(id)); }
+
     /// Hands one frame to its handler, or closes the connection that sent what it should not.
     void dispatch(Connection& connection, std::uint32_t messageId, std::string_view body) const;
 
