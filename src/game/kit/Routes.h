@@ -101,7 +101,6 @@ public:
     virtual void startGuidedDuel();
 
     // The screens of the main menu's buttons. A page goes over the menu; the screen of a scene replaces the menu.
-    // Each is null while its feature is still to come.
     virtual Handle<Node> settingsPage();
     virtual Handle<Node> tasksPage();
     virtual Handle<Node> friendsPage();

@@ -1,19 +1,18 @@
 // What the main menu's buttons open: a page over the menu for the social, reward and settings screens, a new
 // scene for the game modes, the achievements, the shake gift and the challenges. Screens of other features come
-// through the routes; a feature that is still to come says so.
+// through the routes.
 
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "game/kit/MusicManager.h"
 #include "game/kit/Routes.h"
 #include "game/model/DataManagement.h"
 #include "game/screens/menu/MainMenuScene.h"
 #include "game/screens/menu/newAnnouncementLayer.h"
-#include "game/screens/popups/GameCapacity.h"
 
 namespace mirvo {
 namespace {
 
-constexpr int kTipZ = 20;
 /// `DataManagement::_matchKind` as the friends list and the topic choice start a duel from the menu.
 constexpr int kMatchFromFriends = 0;
 constexpr int kMatchAtRandom = 1;
@@ -96,10 +95,8 @@ void MainMenuScene::openPanel(Handle<Node> page) {
         addChild(std::move(page), kPanelZ);
         return;
     }
+    log::warning("the screen of menu entry {} could not be built", DataManagement::getInstance()->_menuTag);
     DataManagement::getInstance()->_menuTag = kNoEntry;
-    if (auto tip = GameCapacity::createTipFrame(kComingSoonText)) {
-        addChild(tip, kTipZ);
-    }
 }
 
 void MainMenuScene::openScene(Handle<Node> screen, float fadeSeconds) {

@@ -52,7 +52,6 @@ public:
     static constexpr int kPanelZ = 15;
     static constexpr int kAnnouncementZ = 223;
     static constexpr float kToggleSeconds = 0.3f;
-    static constexpr char kComingSoonText[] = "该功能即将开放，敬请期待";
 
     MainMenuScene();
     ~MainMenuScene() override;
@@ -100,9 +99,9 @@ private:
     void moveToCallBaack();
     /// The end of a toggle: the touches come back, and the strip's buttons go or its backings come.
     void DeatelDiban(bool folded);
-    /// Opens a page over the menu, or says that the feature is still to come.
+    /// Opens a page over the menu; a page that could not be built leaves the menu with nothing open.
     void openPanel(Handle<Node> page);
-    /// Replaces the menu with a screen, or says that the feature is still to come.
+    /// Replaces the menu with a screen; a screen that could not be built leaves the menu with nothing open.
     void openScene(Handle<Node> screen, float fadeSeconds = 0);
 
     Sprite* _background = nullptr;

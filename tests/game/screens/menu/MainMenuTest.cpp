@@ -98,7 +98,7 @@ TEST_F(MainMenu, TheRedDotsFollowTheTextTheirNotificationsCarry) {
     EXPECT_TRUE(menu.taskDot()->isVisible());
 }
 
-TEST_F(MainMenu, EachButtonOpensItsScreenAndAFeatureStillToComeSaysSo) {
+TEST_F(MainMenu, EachButtonOpensItsScreenAndOneThatCannotBeBuiltLeavesNothingOpen) {
     DataManagement::setXmlBool(keys::kHaveGongGao, true);
     MainMenuScene& menu = openMenu();
 
@@ -111,13 +111,20 @@ TEST_F(MainMenu, EachButtonOpensItsScreenAndAFeatureStillToComeSaysSo) {
     menu.children().back()->removeFromParent();
     run(0.05);
 
-    // The friends are still to come: a tip, and no entry stays open.
+    // The friends, for a duel with one of them.
     store()._matchKind = 1;
     tapPicture("MainMenuScene/hengbutton3.png");
     EXPECT_EQ(store()._matchKind, 0);
-    EXPECT_TRUE(showsText(MainMenuScene::kComingSoonText));
+    EXPECT_EQ(store()._menuTag, MainMenuScene::kFriends);
+    ASSERT_EQ(childrenOf<RoutedLayer>(menu), 1);
+    menu.children().back()->removeFromParent();
+    run(0.05);
+
+    // The mail box could not be built: no entry stays open, and the menu takes taps again.
+    const std::size_t shownBefore = menu.children().size();
+    tapPicture("MainMenuScene/hengbutton4.png");
     EXPECT_EQ(store()._menuTag, MainMenuScene::kNoEntry);
-    tapText("确  定");
+    EXPECT_EQ(menu.children().size(), shownBefore);
 
     // The announcements open on request, whatever the run has shown.
     tapPicture("MainMenuScene/mms_gonggao.png");
@@ -128,7 +135,7 @@ TEST_F(MainMenu, EachButtonOpensItsScreenAndAFeatureStillToComeSaysSo) {
     tapText("万人PK");
     EXPECT_EQ(store()._matchKind, 1);
     EXPECT_NE(director().runningScene(), scene.get());
-    EXPECT_EQ(menuRoutes.log, (std::vector<std::string>{"settings", "topics"}));
+    EXPECT_EQ(menuRoutes.log, (std::vector<std::string>{"settings", "friends", "topics"}));
 }
 
 } // namespace

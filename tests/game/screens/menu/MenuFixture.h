@@ -1,7 +1,7 @@
 #pragma once
 
-// The main menu and its notices on a running scene of the fake platform, with the settings page and the duel
-// topics routed to stand-ins and every other feature still to come.
+// The main menu and its notices on a running scene of the fake platform, with the settings page, the friends
+// and the duel topics routed to stand-ins and every other screen opening nothing.
 
 #include "engine/Credentials.h"
 #include "game/model/ModelFixture.h"
@@ -15,6 +15,7 @@ namespace mirvo::test {
 class MenuRoutes : public ScreenRoutes {
 public:
     Handle<Node> settingsPage() override { return opened("settings"); }
+    Handle<Node> friendsPage() override { return opened("friends"); }
     Handle<Node> topicChoiceScene() override { return opened("topics"); }
 
 private:
