@@ -127,9 +127,12 @@ private:
 
 TEST_F(CompetitionJourney, OnAWeekdayTwoPlayersPlayTheTicketSessionAndTheFasterWinsMore) {
     // The second phone's player is quick.
-    playSecondPhone(december(kFriday, 12, 29, 40));
+    // The new player's growth-road tutorial comes first, well before the session.
+    playSecondPhone(december(kFriday, 12, 20));
     joinAs("小红");
     RoadWalk(driver()).passTheTutorial();
+    playSecondPhone(december(kFriday, 12, 29, 40));
+    comeBack();
     tapAndSettle("全民竞技");
     waitFor("奖券场");
     tapAndSettle("红包场");
@@ -143,9 +146,12 @@ TEST_F(CompetitionJourney, OnAWeekdayTwoPlayersPlayTheTicketSessionAndTheFasterW
     playTheSession(1, "quick");
 
     // The first phone's player hesitates over the sign-up, and over the puzzle.
-    playFirstPhone(december(kFriday, 12, 29, 40));
+    // The new player's growth-road tutorial comes first, well before the session.
+    playFirstPhone(december(kFriday, 12, 20));
     joinAs("小明");
     RoadWalk(driver()).passTheTutorial();
+    playFirstPhone(december(kFriday, 12, 29, 40));
+    comeBack();
     tapAndSettle("全民竞技");
     tapAndSettle("奖券场");
     waitFor("规则介绍");
