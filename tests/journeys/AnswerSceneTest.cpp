@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "journeys/Journey.h"
 
 #include "engine/Director.h"
@@ -184,7 +185,7 @@ protected:
     }
 
     void shot(const std::string& name) {
-        EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../scene-" + name + ".png"));
+        EXPECT_TRUE(driver().shot(mirvo::test::binDir() + "/../scene-" + name + ".png"));
     }
 
     SceneRoutes routes;

@@ -4,6 +4,7 @@
 // session leads a player without the diamonds to the red-envelope session, which turns them away; with the
 // diamonds they play, and read the prize code in the notice that follows.
 
+#include "BuildPaths.h"
 #include "journeys/Journey.h"
 #include "journeys/RoadWalk.h"
 
@@ -83,7 +84,7 @@ protected:
         settle();
     }
     void shot(const std::string& name) {
-        EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../competition-" + name + ".png"));
+        EXPECT_TRUE(driver().shot(mirvo::test::binDir() + "/../competition-" + name + ".png"));
     }
 
     void waitLongFor(std::string_view text, double seconds) {

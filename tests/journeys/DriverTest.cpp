@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "drive/Driver.h"
 
 #include "engine/Director.h"
@@ -201,7 +202,7 @@ TEST(DriveProgram, ReadsCommandsAndAnswersEachOnOneLine) {
     // The quick login makes the game's own servers log a new account: that stays off the answers.
     const auto commands = folder.write("commands", "step 3\ntap 540 200\nstep 3\n\n# a comment\nstats\nnonsense\n");
     const auto answers = folder.path() / "answers";
-    const std::string command = std::string(MIRVO_BIN_DIR) + "/mirvo-drive --seed 3 --data-dir '" +
+    const std::string command = mirvo::test::binDir() + "/mirvo-drive --seed 3 --data-dir '" +
                                 (folder.path() / "profile").string() + "' < '" + commands.string() + "' > '" +
                                 answers.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -217,7 +218,7 @@ TEST(DriveProgram, ReadsCommandsAndAnswersEachOnOneLine) {
     EXPECT_THAT(lines[3], StartsWith(R"({"ok":true,"live_nodes":)"));
     EXPECT_THAT(lines[4], StartsWith(R"({"ok":false)"));
 
-    const std::string refused = std::string(MIRVO_BIN_DIR) + "/mirvo-drive --speed 3 < /dev/null 2>/dev/null";
+    const std::string refused = mirvo::test::binDir() + "/mirvo-drive --speed 3 < /dev/null 2>/dev/null";
     EXPECT_NE(std::system(refused.c_str()), 0);
 }
 

@@ -2,6 +2,7 @@
 // ticket exchange and its forms, the achievements and their tutorial, and the activities, with the balances
 // that the server keeps seen again after the game starts afresh.
 
+#include "BuildPaths.h"
 #include "journeys/Journey.h"
 #include "journeys/RoadWalk.h"
 
@@ -74,7 +75,7 @@ protected:
 
     /// Writes the screen beside the programs, for a person to look at.
     void shot(const std::string& name) {
-        EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../economy-" + name + ".png"));
+        EXPECT_TRUE(driver().shot(mirvo::test::binDir() + "/../economy-" + name + ".png"));
     }
     /// Taps a little above the node that reads `text`: the picture that the caption stands under.
     void tapAbove(std::string_view text) {

@@ -1,6 +1,7 @@
 // The new player's first forty seconds, by touch: the story of the model pupil next door, for a boy and for a
 // girl, the guided first duel against her, and the way on to the main menu.
 
+#include "BuildPaths.h"
 #include "journeys/DuelJourney.h"
 
 #include "engine/Director.h"
@@ -43,7 +44,7 @@ TEST_P(FirstStory, ANewPlayerSeesTheirOwnStoryThenPlaysTheGuidedDuelAndReachesTh
             << "sheet " << sheet;
         // The last panel slides in, its decorations come, and the sheet stands a moment before it goes.
         step(last == Newhandanimation::kFinalePanel ? 1.6 : 1.4);
-        driver().shot(fmt::format("{}/../story-{}-{}.png", MIRVO_BIN_DIR, gender, sheet));
+        driver().shot(fmt::format("{}/../story-{}-{}.png", mirvo::test::binDir(), gender, sheet));
         ++sheet;
     }
     // Nobody can hurry it: about 39 seconds after it began, the duel against the model pupil is matched.

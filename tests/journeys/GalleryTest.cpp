@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "journeys/Journey.h"
 
 #include "engine/Actions.h"
@@ -248,7 +249,7 @@ TEST_F(Widgets, AllShowTogetherInTheGamesOwnPictures) {
     EXPECT_EQ(driver().sceneClass(), "Gallery");
     EXPECT_TRUE(driver().waitFor("控件一览", 0));
     EXPECT_TRUE(driver().waitFor("2048", 0));
-    EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../gallery.png"));
+    EXPECT_TRUE(driver().shot(mirvo::test::binDir() + "/../gallery.png"));
 }
 
 } // namespace

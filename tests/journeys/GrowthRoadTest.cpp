@@ -2,6 +2,7 @@
 // progress that a restart keeps, the last stamina spent and the next level refused, a graduation with its new
 // portrait and mentor card, and every level of the ten schools, school by school.
 
+#include "BuildPaths.h"
 #include "journeys/Journey.h"
 #include "journeys/RoadWalk.h"
 
@@ -166,7 +167,7 @@ TEST_F(WalkingTheRoad, ALevelPlayedWithTheLastStaminaLeavesNoneAndTheNextIsRefus
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(dynamic_cast<GameScrollView*>(popup->parent()), nullptr) << "the popup is on the screen";
     EXPECT_TRUE(walk().shows(kNoStamina));
-    EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../road-no-stamina.png"));
+    EXPECT_TRUE(driver().shot(mirvo::test::binDir() + "/../road-no-stamina.png"));
     tap("确定");
     step(0.5);
     EXPECT_NE(RoadWalk::find<ShopLayer>(), nullptr) << "the popup leads to the shop";
@@ -194,7 +195,7 @@ TEST_F(WalkingFast, FinishingASchoolShowsTheNewPortraitAndOpensTheNextSchool) {
     const int cardsBefore = mentorCards();
     step(1.2);
     EXPECT_TRUE(walk().shows(RoadWalk::kChestShut)) << "the graduation drops a chest";
-    EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../road-graduation.png"));
+    EXPECT_TRUE(driver().shot(mirvo::test::binDir() + "/../road-graduation.png"));
     road.takeTheResult();
     EXPECT_EQ(mentorCards(), cardsBefore + 1) << "the chest held a mentor card";
     EXPECT_GT(starsOf(10000 + levels), 0);

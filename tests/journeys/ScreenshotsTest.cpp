@@ -1,6 +1,7 @@
 // The pictures that the README points to: a new player's first minutes, from the login screen through the name
 // form and the main menu to the growth road and a duel's topics, written to screenshots/ beside bin/.
 
+#include "BuildPaths.h"
 #include "journeys/Journey.h"
 #include "journeys/RoadWalk.h"
 
@@ -30,7 +31,7 @@ protected:
     }
 
 private:
-    std::filesystem::path m_folder = std::filesystem::path(MIRVO_BIN_DIR) / ".." / "screenshots";
+    std::filesystem::path m_folder = std::filesystem::path(mirvo::test::binDir()) / ".." / "screenshots";
 };
 
 TEST_F(Screenshots, OfANewPlayersFirstMinutes) {

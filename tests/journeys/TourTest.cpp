@@ -1,6 +1,7 @@
 // A new player's walk through every screen of the main menu and the popups on the way, written as pictures into
 // build/tour/ with a contact sheet of them all, for a person to look at beside the art standard.
 
+#include "BuildPaths.h"
 #include "engine/sdl/SdlImageCodec.h"
 #include "journeys/Journey.h"
 #include "journeys/RoadWalk.h"
@@ -77,7 +78,7 @@ class Tour : public Journey {
 protected:
     void SetUp() override {
         Journey::SetUp();
-        m_folder = MIRVO_TOUR_DIR;
+        m_folder = mirvo::test::tourDir();
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }

@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "server/CompetitionSchedule.h"
 #include "server/GameData.h"
 #include "server/ServerTestKit.h"
@@ -81,7 +82,7 @@ TEST(CompetitionSchedule, AnIntervalReplacesTheTimetableAndClosesEachSessionWhen
 }
 
 TEST(CompetitionPuzzles, EveryBakedPuzzleIsReadWithAnAnswerForEachOfItsQuestions) {
-    const auto data = server::GameData::load({MIRVO_ASSETS_DIR});
+    const auto data = server::GameData::load({mirvo::test::assetsDir()});
     ASSERT_FALSE(data.competitionPuzzles.empty());
     for (const auto& puzzle : data.competitionPuzzles) {
         EXPECT_GE(puzzle.ids.size(), 2u);

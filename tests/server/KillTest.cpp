@@ -4,6 +4,7 @@
 //
 // MIRVO_KILLS chooses how many kills of each.
 
+#include "BuildPaths.h"
 #include "server/ServerTestKit.h"
 #include "tables/Json.h"
 #include "tables/PropertyList.h"
@@ -44,7 +45,7 @@ public:
         if (m_pid == 0) {
             ::dup2(output[1], STDOUT_FILENO);
             ::close(output[0]);
-            const std::string program = std::string(MIRVO_BIN_DIR) + "/mirvo-server";
+            const std::string program = mirvo::test::binDir() + "/mirvo-server";
             ::execl(program.c_str(), program.c_str(), "--port", "0", "--data-dir", dataDir.c_str(), nullptr);
             ::_exit(127);
         }
@@ -289,7 +290,7 @@ public:
             ::close(commands[1]);
             ::close(answers[0]);
             ::setenv("MIRVO_LOG", "warning", 1);
-            const std::string program = std::string(MIRVO_BIN_DIR) + "/mirvo-drive";
+            const std::string program = mirvo::test::binDir() + "/mirvo-drive";
             const std::string seedText = std::to_string(seed);
             ::execl(program.c_str(), program.c_str(), "--data-dir", profile.c_str(), "--seed", seedText.c_str(),
                     nullptr);

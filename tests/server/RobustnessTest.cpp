@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "server/ServerTestKit.h"
 
 #include <cstdio>
@@ -73,7 +74,7 @@ TEST_F(Robustness, AClientThatNeverReadsIsLetGo) {
 
 /// Runs mirvo-server and gives its exit status and what it wrote to standard error.
 std::pair<int, std::string> runServerProgram(const std::string& arguments) {
-    const std::string command = std::string(MIRVO_BIN_DIR) + "/mirvo-server " + arguments + " 2>&1 >/dev/null";
+    const std::string command = mirvo::test::binDir() + "/mirvo-server " + arguments + " 2>&1 >/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     char block[512];

@@ -1,6 +1,7 @@
 // The board as the player meets it, in the game's own pictures: a growth-road crossword dealt, an answer
 // selected and half spelt, and a wrong candidate struck out. The picture lands beside the build for a look.
 
+#include "BuildPaths.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
@@ -142,7 +143,7 @@ TEST_F(Board, ACrosswordDealtSpeltInPartAndWithACandidateStruckOut) {
     }
     step(0.5);
     EXPECT_THAT(driver().nodes(), Contains(Field(&drive::Driver::NodeInfo::text, answer[2])));
-    EXPECT_TRUE(driver().shot(std::string(MIRVO_BIN_DIR) + "/../board.png"));
+    EXPECT_TRUE(driver().shot(mirvo::test::binDir() + "/../board.png"));
 }
 
 } // namespace

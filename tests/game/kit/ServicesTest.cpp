@@ -1,5 +1,6 @@
 // The kit's tables: result codes to texts, animation ids to frames, sound ids to files.
 
+#include "BuildPaths.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/FileUtils.h"
@@ -87,7 +88,7 @@ TEST_F(Animations, AnIdWithoutARowGivesNone) {
 
 TEST(BakedEffects, EveryFrameOfTheTableIsInTheEffectAtlases) {
     testing::FakePlatform platform;
-    FileUtils::getInstance()->setAssetsPath(MIRVO_ASSETS_DIR);
+    FileUtils::getInstance()->setAssetsPath(mirvo::test::assetsDir());
     for (int atlas = 1; atlas <= 4; ++atlas) {
         ASSERT_TRUE(SpriteFrameCache::getInstance()->addAtlas("Effect/compress" + std::to_string(atlas) + ".plist"));
     }
@@ -136,7 +137,7 @@ protected:
         Backend backend = mirvo::platform();
         backend.audio = &audio;
         setPlatform(backend);
-        FileUtils::getInstance()->setAssetsPath(MIRVO_ASSETS_DIR);
+        FileUtils::getInstance()->setAssetsPath(mirvo::test::assetsDir());
     }
     static MusicManager& sound() { return *MusicManager::getInstance(); }
 

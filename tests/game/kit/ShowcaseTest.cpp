@@ -1,6 +1,7 @@
 // Every widget of the kit on screens of its own, in the real game through the driver: worked by touch, and written
 // as pictures under build/showcase/ to be looked at beside the game's look.
 
+#include "BuildPaths.h"
 #include "drive/Driver.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -103,7 +104,7 @@ protected:
 
     drive::Driver driver;
     ShowcaseRoutes routed;
-    const std::filesystem::path folder = std::filesystem::path(MIRVO_BIN_DIR).parent_path() / "showcase";
+    const std::filesystem::path folder = std::filesystem::path(mirvo::test::binDir()).parent_path() / "showcase";
 };
 
 TEST_F(Showcase, TheCurrencyBarsPortraitsButtonsAndTheRewardPopup) {
