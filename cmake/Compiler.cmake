@@ -33,7 +33,13 @@ function(mirvo_sources variable)
 endfunction()
 
 # mirvo_precompile(TARGET [HEADER...]): precompiles the headers that nearly every file needs, and the given ones.
+# A precompiled header holds the absolute paths of its checkout, so the compiler cache cannot share it between
+# checkouts; whoever builds several checkouts side by side may be faster without them.
+option(MIRVO_PRECOMPILED_HEADERS "Precompile the headers that nearly every file needs" ON)
 function(mirvo_precompile target)
+    if(NOT MIRVO_PRECOMPILED_HEADERS)
+        return()
+    endif()
     target_precompile_headers(${target} PRIVATE
         <algorithm> <array> <chrono> <filesystem> <functional> <map> <memory> <optional> <set> <span> <string>
         <unordered_map> <variant> <vector> <fmt/format.h> ${ARGN})
