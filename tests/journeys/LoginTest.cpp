@@ -6,6 +6,7 @@
 
 #include "game/model/DataManagement.h"
 
+#include <fmt/format.h>
 #include <fstream>
 #include <sstream>
 

@@ -4,6 +4,8 @@
 #include "server/ServerTestKit.h"
 #include "tables/PropertyList.h"
 
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <sqlite3.h>
 
 #include <ctime>

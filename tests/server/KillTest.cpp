@@ -9,6 +9,7 @@
 #include "tables/Json.h"
 #include "tables/PropertyList.h"
 
+#include <fmt/format.h>
 #include <httplib.h>
 #include <poll.h>
 #include <signal.h>
