@@ -1,5 +1,5 @@
-#include "BuildPaths.h"
 #include "drive/Driver.h"
+#include "BuildPaths.h"
 
 #include "engine/Director.h"
 #include "engine/EditBox.h"
