@@ -18,6 +18,16 @@ namespace {
 
 constexpr Size kFrameSize{750, 460};
 constexpr float kRaise = 80;
+/// The no-stamina popup is a little wider than the others, so that its question and its two buttons stand clear
+/// of the frame's edges; it puts the question and the buttons at these shares of the frame's height.
+constexpr Size kNoStaminaFrameSize{840, 460};
+constexpr float kQuestionHeight = 0.62f;
+constexpr float kAnswerButtonsHeight = 0.22f;
+
+/// The height of the no-stamina popup's buttons: on the frame, a little above its lower edge.
+float answerButtonsY() {
+    return VisibleRect::center().y + kRaise - kNoStaminaFrameSize.height * (0.5f - kAnswerButtonsHeight);
+}
 /// The standard button of these popups, in a menu of its own above everything else.
 constexpr ButtonStyle kStandardButton{.fontSize = 70, .scale = 0.8f};
 constexpr int kButtonMenuZ = 40;
@@ -59,10 +69,10 @@ bool isMentorCard(int kind) {
 }
 
 /// The usual frame of these popups over its blocker and dimmer; hands back the frame.
-Handle<NineSliceSprite> addFramedPopup(Node& popup) {
+Handle<NineSliceSprite> addFramedPopup(Node& popup, Size size = kFrameSize) {
     addBlocker(popup);
     addDimmer(popup);
-    return addPanel(popup, kFrameSize, VisibleRect::center() + Vec2{0, kRaise});
+    return addPanel(popup, size, VisibleRect::center() + Vec2{0, kRaise});
 }
 
 } // namespace
@@ -75,9 +85,10 @@ Handle<GameCapacity> GameCapacity::createUnhaveTiliFrame(std::string text, Size 
 }
 
 bool GameCapacity::InitUnhaveTiliFrame(std::string text) {
-    auto frame = addFramedPopup(*this);
+    auto frame = addFramedPopup(*this, kNoStaminaFrameSize);
     const Size size = frame->contentSize();
-    addLabel(*frame, std::move(text), 50, {size.width / 2, size.height / 2});
+    // The question above, the two answers along the frame's foot, all inside the frame.
+    addLabel(*frame, std::move(text), 50, {size.width / 2, kQuestionHeight * size.height});
     EnterOKButton();
     EnterRefuseButton();
     return true;
@@ -87,7 +98,7 @@ void GameCapacity::EnterOKButton() {
     const Vec2 centre = VisibleRect::center();
     auto menu = addMenu(*this, {.z = kButtonMenuZ});
     addButton(
-        *menu, kActionButton, "确定", {0.55f * centre.x, 0.7f * centre.y},
+        *menu, kActionButton, "确定", {0.55f * centre.x, answerButtonsY()},
         [this](MenuItem&) {
             removeFromParent();
             if (auto shop = routes().shopPage()) {
@@ -101,7 +112,7 @@ void GameCapacity::EnterRefuseButton() {
     const Vec2 centre = VisibleRect::center();
     auto menu = addMenu(*this, {.z = kButtonMenuZ});
     addButton(
-        *menu, kActionButton, "取消", {1.45f * centre.x, 0.7f * centre.y}, [this](MenuItem&) { removeFromParent(); },
+        *menu, kActionButton, "取消", {1.45f * centre.x, answerButtonsY()}, [this](MenuItem&) { removeFromParent(); },
         kStandardButton);
 }
 

@@ -44,6 +44,8 @@ constexpr char kDiamonds[] = "PublicUI/diamond_1.png";
 constexpr char kStamina[] = "PublicUI/tili.png";
 constexpr Color3B kGreen{76, 207, 124};
 constexpr Color3B kHintColour{52, 141, 190};
+/// The footer's action button, in units of the visible centre: above the frame's lower ornament.
+constexpr float kActionButtonY = 0.2f;
 constexpr int kTipZ = 20;
 constexpr int kFriendsZ = 20;
 constexpr int kRebuiltZ = 15;
@@ -326,7 +328,7 @@ void GameActivityLayer::addFooter(Node& page, Menu& menu, int kind) {
         m_shareBar = bar.get();
     }
     mirvo::addLabel(page, fmt::format("{}/{}", count, footer.full), 33, units(1.2f, 0.31f), {.slot = {.z = 8}});
-    addButton(menu, kActionButton, footer.action, units(1.0f, 0.132f),
+    addButton(menu, kActionButton, footer.action, units(1.0f, kActionButtonY),
               [this, kind](MenuItem&) { kind == kSharePage ? SharedBack() : getFriend(); },
               {.fontSize = 55, .pressedFontSize = 49, .scale = 0.7f});
 }
