@@ -116,17 +116,8 @@ protected:
         m_clock.advance(static_cast<double>(delta) / 1000);
     }
 
-    struct Player {
-        msg::LoginResponse login;
-        std::unique_ptr<TestClient> client;
-        std::uint32_t accid() const { return login.accid(); }
-        TestClient& operator*() const { return *client; }
-        TestClient* operator->() const { return client.get(); }
-    };
     Player join(const std::string& name, std::uint32_t diamonds = 0) {
-        Player player;
-        player.client = newPlayer(&player.login);
-        player.client->pending();
+        Player player = ServerTest::join();
         sql(fmt::format("UPDATE players SET nickname = '{}', diamond = {} WHERE accid = {}", name, diamonds,
                         player.accid()));
         return player;
@@ -140,12 +131,6 @@ protected:
         return player;
     }
 
-    template <class Reply, class Request>
-    static Reply ask(TestClient& client, const Request& request) {
-        client.pending();
-        client.send(request);
-        return client.receive<Reply>();
-    }
     static msg::FDOpenTimeResp schedule(TestClient& client) {
         return ask<msg::FDOpenTimeResp>(client, msg::FDOpenTimeReq());
     }
@@ -154,18 +139,6 @@ protected:
     }
     static std::uint32_t withdraw(TestClient& client) {
         return ask<msg::EnterCancelResp>(client, msg::EnterCancelReq()).result();
-    }
-
-    /// The frames of one message among what has arrived.
-    template <class Message>
-    static std::vector<Message> arrived(TestClient& client) {
-        std::vector<Message> found;
-        for (const auto& frame : client.pending()) {
-            if (frame.messageId == toWire(messageIdOf<Message>)) {
-                found.push_back(frame.template as<Message>());
-            }
-        }
-        return found;
     }
 
     /// The question ids given, or none when no list came.

@@ -20,13 +20,6 @@ constexpr std::uint32_t kTopic = 14;
 constexpr std::uint32_t kShortTopic = 16;
 constexpr std::uint32_t kRobot = 10002;
 
-constexpr char kRobots[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<RobotConfig>
-  <Line><accid>10001</accid><nickname>橘子汽水</nickname><location>杭州</location><gender>1</gender><title>1</title><level>6</level><wisdom>420</wisdom><icon_id>2</icon_id></Line>
-  <Line><accid>10002</accid><nickname>小刺猬</nickname><location>成都</location><gender>0</gender><title>3</title><level>9</level><wisdom>90</wisdom><icon_id>4</icon_id></Line>
-</RobotConfig>
-)";
-
 std::string bank(std::uint32_t topic, int questions) {
     ValueMap entries;
     for (int serial = 1; serial <= questions; ++serial) {
@@ -58,51 +51,18 @@ protected:
         startServer();
     }
 
-    struct Player {
-        msg::LoginResponse login;
-        std::unique_ptr<TestClient> platform;
+    /// A player with its battle connection beside the platform's.
+    struct Player : ServerTest::Player {
         std::unique_ptr<TestClient> battle;
-        std::uint32_t accid() const { return login.accid(); }
     };
-    Player join() {
-        Player player;
-        player.platform = newPlayer(&player.login);
-        player.platform->pending();
-        return player;
-    }
-
-    /// The next frame of the message, past whatever else arrives first.
-    template <class Message>
-    static Message await(TestClient& client) {
-        for (;;) {
-            const auto frame = client.next();
-            if (!frame) {
-                ADD_FAILURE() << "no " << Message().GetTypeName() << " came";
-                return Message();
-            }
-            if (frame->messageId == toWire(messageIdOf<Message>)) {
-                return frame->template as<Message>();
-            }
-        }
-    }
-
-    template <class Message>
-    static std::vector<Message> arrived(TestClient& client) {
-        std::vector<Message> found;
-        for (const auto& frame : client.pending()) {
-            if (frame.messageId == toWire(messageIdOf<Message>)) {
-                found.push_back(frame.template as<Message>());
-            }
-        }
-        return found;
-    }
+    Player join() { return {ServerTest::join(), nullptr}; }
 
     static void startMatch(Player& player, std::uint32_t topic = kTopic) {
         msg::StartMatchReq request;
         request.set_model(msg::GM_PVP);
         request.set_type(topic);
-        player.platform->send(request);
-        EXPECT_EQ(await<msg::StartMatchResp>(*player.platform).result(), 0u);
+        player.client->send(request);
+        EXPECT_EQ(await<msg::StartMatchResp>(*player.client).result(), 0u);
     }
 
     /// Opens the battle connection that the push names and enters the game there.
@@ -119,10 +79,10 @@ protected:
         Player a = join();
         Player b = join();
         startMatch(a);
-        EXPECT_THAT(arrived<msg::NotifyEnterGame>(*a.platform), SizeIs(0)) << "nobody to play yet";
+        EXPECT_THAT(arrived<msg::NotifyEnterGame>(*a.client), SizeIs(0)) << "nobody to play yet";
         startMatch(b);
-        const auto pushA = await<msg::NotifyEnterGame>(*a.platform);
-        const auto pushB = await<msg::NotifyEnterGame>(*b.platform);
+        const auto pushA = await<msg::NotifyEnterGame>(*a.client);
+        const auto pushB = await<msg::NotifyEnterGame>(*b.client);
         EXPECT_EQ(pushA.enemy_info().accid(), b.accid());
         EXPECT_EQ(pushB.enemy_info().accid(), a.accid());
         EXPECT_EQ(pushA.game_port(), server().battlePort());
@@ -134,17 +94,17 @@ protected:
     msg::PlayerZoneInfo card(Player& player) {
         msg::GetPlayerZoneReq request;
         request.set_query_id(player.accid());
-        player.platform->pending();
-        player.platform->send(request);
-        return await<msg::GetPlayerZoneResp>(*player.platform).pz_info();
+        player.client->pending();
+        player.client->send(request);
+        return await<msg::GetPlayerZoneResp>(*player.client).pz_info();
     }
 
     /// The player's snapshot after entering again: wisdom, stamina and the topics' wisdom.
     msg::PlayerInfo reentered(Player& player) {
-        player.platform.reset();
-        player.platform = enter(player.login);
+        player.client.reset();
+        player.client = enter(player.login);
         auto info = snapshot.p_info();
-        player.platform->pending();
+        player.client->pending();
         return info;
     }
 
@@ -165,11 +125,11 @@ TEST_F(Duel, AQuickMatchPairsTwoPlayersOfOneTopicWithSevenDistinctQuestionsOfIts
     startMatch(a);
     msg::StartMatchReq other;
     other.set_type(kShortTopic);
-    c.platform->send(other);
-    EXPECT_EQ(await<msg::StartMatchResp>(*c.platform).result(), 402u) << "a bank of five makes no duel";
+    c.client->send(other);
+    EXPECT_EQ(await<msg::StartMatchResp>(*c.client).result(), 402u) << "a bank of five makes no duel";
 
     startMatch(b);
-    const auto push = await<msg::NotifyEnterGame>(*a.platform);
+    const auto push = await<msg::NotifyEnterGame>(*a.client);
     EXPECT_EQ(push.type(), kTopic);
     ASSERT_THAT(push.question_list(), SizeIs(7));
     const std::set<std::uint64_t> distinct(push.question_list().begin(), push.question_list().end());
@@ -278,7 +238,7 @@ TEST_F(Duel, OnlyTheAwaitedAccountEntersTheBattleAndOnlyFromItsPlatformAddress) 
     EXPECT_TRUE(a.battle->closedByServer());
     startMatch(a);
     startMatch(b);
-    await<msg::NotifyEnterGame>(*a.platform);
+    await<msg::NotifyEnterGame>(*a.client);
     EXPECT_EQ(enterBattle(a, "127.0.0.2"), 106u) << "not from where a is logged in";
     EXPECT_EQ(enterBattle(a), 0u);
     EXPECT_EQ(enterBattle(a), 106u) << "entered once";
@@ -302,8 +262,8 @@ TEST_F(Duel, APlayerWhoDropsOrStaysSilentIsGoneAndTheOtherWinsAlone) {
             EXPECT_TRUE(b.battle->closedByServer()) << "the silent player is sent away";
         }
         startMatch(b); // gone from that game, free for another
-        b.platform->send(msg::CancelMatchReq());
-        EXPECT_EQ(await<msg::CancelMatchResp>(*b.platform).result(), 0u);
+        b.client->send(msg::CancelMatchReq());
+        EXPECT_EQ(await<msg::CancelMatchResp>(*b.client).result(), 0u);
         for (int question = 2; question <= 7; ++question) {
             a.battle->send(answer(100));
         }
@@ -316,7 +276,7 @@ TEST_F(Duel, APlayerWhoEntersAfterTheOpponentWentLearnsItAtOnce) {
     Player b = join();
     startMatch(a);
     startMatch(b);
-    await<msg::NotifyEnterGame>(*a.platform);
+    await<msg::NotifyEnterGame>(*a.client);
     ASSERT_EQ(enterBattle(b), 0u);
     b.battle.reset();
     ASSERT_EQ(enterBattle(a), 0u);
@@ -325,7 +285,7 @@ TEST_F(Duel, APlayerWhoEntersAfterTheOpponentWentLearnsItAtOnce) {
         a.battle->send(answer(100));
     }
     EXPECT_EQ(await<msg::NotifyGameResult>(*a.battle).result(), msg::WINNER);
-    EXPECT_THAT(arrived<msg::NotifyGameResult>(*b.platform), SizeIs(0)) << "b has left that game";
+    EXPECT_THAT(arrived<msg::NotifyGameResult>(*b.client), SizeIs(0)) << "b has left that game";
     EXPECT_EQ(card(b).pk_week_down(), 1u);
 }
 
@@ -342,7 +302,7 @@ TEST_F(Duel, OnlyTheSkillsOnTheOpponentsBoardReachTheOpponentAndEachIsPaidFor) {
     a.battle->send(selka);
     EXPECT_EQ(await<msg::PlayerUseItemResp>(*a.battle).result(), 0u);
     EXPECT_EQ(await<msg::PlayerUseItem>(*b.battle).item_id(), 10009u);
-    EXPECT_EQ(await<msg::UpdateDiamond>(*a.platform).diamond(), 0u);
+    EXPECT_EQ(await<msg::UpdateDiamond>(*a.client).diamond(), 0u);
 
     sql(fmt::format("INSERT INTO items (accid, item_id, num) VALUES ({}, 10008, 1)", a.accid()));
     msg::PlayerUseItem kalep;
@@ -352,7 +312,7 @@ TEST_F(Duel, OnlyTheSkillsOnTheOpponentsBoardReachTheOpponentAndEachIsPaidFor) {
     EXPECT_THAT(arrived<msg::PlayerUseItem>(*b.battle), SizeIs(0)) << "kalep works on the own board";
     a.battle->send(kalep);
     EXPECT_EQ(await<msg::PlayerUseItemResp>(*a.battle).result(), 0u) << "the card is spent, then gold pays";
-    EXPECT_EQ(await<msg::UpdateGold>(*a.platform).gold(), 1000u - 800u);
+    EXPECT_EQ(await<msg::UpdateGold>(*a.client).gold(), 1000u - 800u);
 
     sql(fmt::format("UPDATE items SET num = 1 WHERE accid = {} AND item_id = 10008", a.accid()));
     a.battle->send(kalep);
@@ -363,13 +323,13 @@ TEST_F(Duel, ARobotGameIsCreditedOnceAndARematchMeetsTheSameRobot) {
     Player a = join();
     startMatch(a);
     m_clock.advance(12);
-    a.platform->send(msg::CancelMatchReq());
-    EXPECT_EQ(await<msg::CancelMatchResp>(*a.platform).result(), 0u);
+    a.client->send(msg::CancelMatchReq());
+    EXPECT_EQ(await<msg::CancelMatchResp>(*a.client).result(), 0u);
     m_chance.script({1}); // the second robot
     msg::MatchRobotReq robot;
     robot.set_type(kTopic);
-    a.platform->send(robot);
-    const auto game = await<msg::MatchRobotResp>(*a.platform);
+    a.client->send(robot);
+    const auto game = await<msg::MatchRobotResp>(*a.client);
     EXPECT_EQ(game.result(), 0u);
     EXPECT_EQ(game.robot_id(), kRobot);
     EXPECT_THAT(game.question_list(), SizeIs(7));
@@ -377,37 +337,37 @@ TEST_F(Duel, ARobotGameIsCreditedOnceAndARematchMeetsTheSameRobot) {
     msg::FinishRobotGameReq finished;
     finished.set_result(msg::WINNER);
     finished.set_type(kTopic);
-    a.platform->send(finished);
-    EXPECT_EQ(await<msg::FinishRobotGameResp>(*a.platform).result(), 0u);
-    a.platform->send(finished);
-    EXPECT_EQ(await<msg::FinishRobotGameResp>(*a.platform).result(), 1u) << "reported twice";
+    a.client->send(finished);
+    EXPECT_EQ(await<msg::FinishRobotGameResp>(*a.client).result(), 0u);
+    a.client->send(finished);
+    EXPECT_EQ(await<msg::FinishRobotGameResp>(*a.client).result(), 1u) << "reported twice";
 
     msg::ChallengeReq again;
     again.set_model(msg::GM_PVP);
     again.set_enemy_id(kRobot);
     again.set_type(kTopic);
-    a.platform->send(again);
-    const auto challenged = await<msg::ChallengeResp>(*a.platform);
+    a.client->send(again);
+    const auto challenged = await<msg::ChallengeResp>(*a.client);
     EXPECT_EQ(challenged.result(), 0u);
     EXPECT_THAT(challenged.question_list(), SizeIs(0));
-    EXPECT_THAT(arrived<msg::PushNewMail>(*a.platform), SizeIs(0)) << "a robot gets no mail";
+    EXPECT_THAT(arrived<msg::PushNewMail>(*a.client), SizeIs(0)) << "a robot gets no mail";
     m_chance.script({0});
-    a.platform->send(robot);
-    const auto rematch = await<msg::MatchRobotResp>(*a.platform);
+    a.client->send(robot);
+    const auto rematch = await<msg::MatchRobotResp>(*a.client);
     EXPECT_EQ(rematch.robot_id(), kRobot);
     EXPECT_THAT(rematch.question_list(), SizeIs(7));
 
     finished.set_result(msg::BISECT);
-    a.platform->send(finished);
-    EXPECT_EQ(await<msg::FinishRobotGameResp>(*a.platform).result(), 0u);
+    a.client->send(finished);
+    EXPECT_EQ(await<msg::FinishRobotGameResp>(*a.client).result(), 0u);
     const auto robotCard = card(a);
     EXPECT_EQ(robotCard.pk_num(), 2u);
     EXPECT_EQ(robotCard.pk_week_up(), 1u);
     EXPECT_EQ(robotCard.pk_week_down(), 0u) << "a draw is no loss";
 
     m_chance.script({0});
-    a.platform->send(robot);
-    EXPECT_EQ(await<msg::MatchRobotResp>(*a.platform).robot_id(), 10001u) << "without a rematch, any robot";
+    a.client->send(robot);
+    EXPECT_EQ(await<msg::MatchRobotResp>(*a.client).robot_id(), 10001u) << "without a rematch, any robot";
 
     const auto info = reentered(a);
     EXPECT_EQ(info.wisdom(), 5u + 3u);
@@ -419,8 +379,8 @@ TEST_F(Duel, TheGuidedFirstDuelCountsTheWisdomOfItsLossOnce) {
     msg::RecordGuideReq record;
     record.set_guide_type(msg::GT_PVP);
     for (int time = 0; time < 2; ++time) {
-        a.platform->send(record);
-        EXPECT_EQ(await<msg::RecordGuideResp>(*a.platform).result(), 0u);
+        a.client->send(record);
+        EXPECT_EQ(await<msg::RecordGuideResp>(*a.client).result(), 0u);
     }
     const auto info = reentered(a);
     EXPECT_EQ(info.wisdom(), 1u);
@@ -434,8 +394,8 @@ protected:
         request.set_model(msg::GM_PVP);
         request.set_enemy_id(to.accid());
         request.set_type(kTopic);
-        from.platform->send(request);
-        const auto reply = await<msg::ChallengeResp>(*from.platform);
+        from.client->send(request);
+        const auto reply = await<msg::ChallengeResp>(*from.client);
         EXPECT_EQ(reply.result(), 0u);
         EXPECT_NE(reply.room_id(), 0u);
     }
@@ -445,8 +405,8 @@ protected:
         if (option) {
             request.set_opt(*option);
         }
-        player.platform->send(request);
-        return await<msg::ReadMailResp>(*player.platform);
+        player.client->send(request);
+        return await<msg::ReadMailResp>(*player.client);
     }
     /// Plays the seven questions of a game alone.
     static void playAlone(Player& player, std::uint32_t score) {
@@ -459,10 +419,10 @@ protected:
 TEST_F(DuelByMail, AChallengeOfAnOfflineFriendIsPlayedAloneAndTheFriendPlaysAgainstItsScoresLater) {
     Player a = join();
     Player b = join();
-    b.platform.reset();
-    a.platform->pending();
+    b.client.reset();
+    a.client->pending();
     challenge(a, b);
-    const auto alone = await<msg::NotifyEnterGame>(*a.platform);
+    const auto alone = await<msg::NotifyEnterGame>(*a.client);
     EXPECT_FALSE(alone.has_enemy_info()) << "no card: a plays alone";
     EXPECT_THAT(alone.question_list(), SizeIs(7));
     ASSERT_EQ(enterBattle(a), 0u);
@@ -470,8 +430,8 @@ TEST_F(DuelByMail, AChallengeOfAnOfflineFriendIsPlayedAloneAndTheFriendPlaysAgai
     EXPECT_EQ(await<msg::NotifyGameResult>(*a.battle).result(), msg::NEXT);
 
     // Right after entry the friend finds the challenge, with its sender and its game.
-    b.platform = enter(b.login);
-    const auto pushed = await<msg::PushNewMail>(*b.platform);
+    b.client = enter(b.login);
+    const auto pushed = await<msg::PushNewMail>(*b.client);
     ASSERT_THAT(pushed.mail_info(), SizeIs(1));
     const auto& mail = pushed.mail_info(0);
     EXPECT_EQ(mail.mail_type(), msg::PK_INFO);
@@ -485,7 +445,7 @@ TEST_F(DuelByMail, AChallengeOfAnOfflineFriendIsPlayedAloneAndTheFriendPlaysAgai
     EXPECT_EQ(accepted.opt(), msg::OPT_ACCEPT_PK);
     ASSERT_THAT(accepted.enemy_result().answer_infos(), SizeIs(7)) << "a recorded duel";
     EXPECT_EQ(accepted.enemy_result().answer_infos(6).score(), 200u);
-    EXPECT_THAT(arrived<msg::NotifyEnterGame>(*b.platform), SizeIs(0));
+    EXPECT_THAT(arrived<msg::NotifyEnterGame>(*b.client), SizeIs(0));
 
     msg::SendPKResult result;
     result.set_mail_id(mail.mail_id());
@@ -499,12 +459,12 @@ TEST_F(DuelByMail, AChallengeOfAnOfflineFriendIsPlayedAloneAndTheFriendPlaysAgai
         entry.set_bout(bout);
         entry.set_score(bout == 7 ? 600 : 150);
     }
-    b.platform->send(result);
-    EXPECT_EQ(await<msg::NotifyGameResult>(*b.platform).result(), msg::WINNER) << "1500 against 1400";
-    b.platform->send(result);
-    EXPECT_THAT(arrived<msg::NotifyGameResult>(*b.platform), SizeIs(0)) << "a duel counts once";
+    b.client->send(result);
+    EXPECT_EQ(await<msg::NotifyGameResult>(*b.client).result(), msg::WINNER) << "1500 against 1400";
+    b.client->send(result);
+    EXPECT_THAT(arrived<msg::NotifyGameResult>(*b.client), SizeIs(0)) << "a duel counts once";
 
-    const auto outcome = await<msg::PushNewMail>(*a.platform);
+    const auto outcome = await<msg::PushNewMail>(*a.client);
     ASSERT_THAT(outcome.mail_info(), SizeIs(1));
     EXPECT_EQ(outcome.mail_info(0).mail_type(), msg::PK_RESULT);
     ASSERT_THAT(outcome.mail_info(0).pk_info().pk_result(), SizeIs(1));
@@ -526,28 +486,28 @@ TEST_F(DuelByMail, AnOnlineFriendWhoAcceptsPlaysLiveAndOneWhoIsSilentLeavesTheCh
     Player a = join();
     Player b = join();
     challenge(a, b);
-    const auto pushed = await<msg::PushNewMail>(*b.platform);
+    const auto pushed = await<msg::PushNewMail>(*b.client);
     ASSERT_THAT(pushed.mail_info(), SizeIs(1));
     const auto accepted = read(b, pushed.mail_info(0).mail_id(), msg::OPT_ACCEPT_PK);
     EXPECT_EQ(accepted.result(), 0u);
     EXPECT_EQ(accepted.enemy_result().answer_infos_size(), 0) << "a live duel";
-    EXPECT_EQ(await<msg::NotifyEnterGame>(*a.platform).enemy_info().accid(), b.accid());
-    EXPECT_EQ(await<msg::NotifyEnterGame>(*b.platform).enemy_info().accid(), a.accid());
+    EXPECT_EQ(await<msg::NotifyEnterGame>(*a.client).enemy_info().accid(), b.accid());
+    EXPECT_EQ(await<msg::NotifyEnterGame>(*b.client).enemy_info().accid(), a.accid());
 
     Player c = join();
     challenge(c, b);
-    await<msg::PushNewMail>(*b.platform);
+    await<msg::PushNewMail>(*b.client);
     m_clock.advance(19);
-    EXPECT_THAT(arrived<msg::NotifyEnterGame>(*c.platform), SizeIs(0));
+    EXPECT_THAT(arrived<msg::NotifyEnterGame>(*c.client), SizeIs(0));
     m_clock.advance(2);
-    EXPECT_FALSE(await<msg::NotifyEnterGame>(*c.platform).has_enemy_info()) << "after 20 s c plays alone";
+    EXPECT_FALSE(await<msg::NotifyEnterGame>(*c.client).has_enemy_info()) << "after 20 s c plays alone";
 }
 
 TEST_F(DuelByMail, ARefusalGoesBackAsAMailWithTheRefuserAndTheTopic) {
     Player a = join();
     Player b = join();
     challenge(a, b);
-    const auto pushed = await<msg::PushNewMail>(*b.platform);
+    const auto pushed = await<msg::PushNewMail>(*b.client);
     // a has the outcome of an earlier challenge unread.
     sql(fmt::format("INSERT INTO mails (accid, mail_type, title, sent_at, sender) VALUES ({0}, 5, '挑战结果', 0, {1});"
                     "INSERT INTO duel_mails (mail_id, challenger, challenged, topic, state, outcome) "
@@ -556,17 +516,17 @@ TEST_F(DuelByMail, ARefusalGoesBackAsAMailWithTheRefuserAndTheTopic) {
     const auto refused = read(b, pushed.mail_info(0).mail_id(), msg::OPT_REFUSE_PK);
     EXPECT_EQ(refused.result(), 0u);
     EXPECT_EQ(refused.opt(), msg::OPT_REFUSE_PK);
-    const auto refusal = await<msg::PushNewMail>(*a.platform);
+    const auto refusal = await<msg::PushNewMail>(*a.client);
     ASSERT_THAT(refusal.mail_info(), SizeIs(2)) << "each push replaces the list of outcomes, so it holds them all";
     EXPECT_EQ(refusal.mail_info(0).mail_type(), msg::PK_RESULT);
     EXPECT_EQ(refusal.mail_info(1).mail_type(), msg::PK_REFUSE);
     EXPECT_EQ(refusal.mail_info(1).sender_info().accid(), b.accid());
     EXPECT_EQ(refusal.mail_info(1).pk_info().type(), kTopic);
     m_clock.advance(30);
-    EXPECT_THAT(arrived<msg::NotifyEnterGame>(*a.platform), SizeIs(0)) << "nobody plays a refused challenge";
+    EXPECT_THAT(arrived<msg::NotifyEnterGame>(*a.client), SizeIs(0)) << "nobody plays a refused challenge";
     EXPECT_EQ(read(b, pushed.mail_info(0).mail_id(), msg::OPT_ACCEPT_PK).result(), 300u) << "the challenge is gone";
-    a.platform->send(msg::CancelChallengeReq());
-    EXPECT_EQ(await<msg::CancelChallengeResp>(*a.platform).result(), 0u) << "backing out after a refusal";
+    a.client->send(msg::CancelChallengeReq());
+    EXPECT_EQ(await<msg::CancelChallengeResp>(*a.client).result(), 0u) << "backing out after a refusal";
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
-#include <sqlite3.h>
 
 #include <ctime>
 
@@ -74,18 +73,6 @@ protected:
         sql(fmt::format("UPDATE players SET gold = {}, diamond = {}, ticket = {} WHERE accid = {}", gold, diamonds,
                         tickets, m_accid));
         return client;
-    }
-
-    /// The first column of the first row, read as an operator would.
-    std::int64_t scalar(const std::string& query) {
-        sqlite3* database = nullptr;
-        EXPECT_EQ(sqlite3_open((m_data.path() / "mirvo-server.sqlite").c_str(), &database), SQLITE_OK);
-        sqlite3_stmt* statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(database, query.c_str(), -1, &statement, nullptr), SQLITE_OK) << query;
-        const std::int64_t value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
-        sqlite3_finalize(statement);
-        sqlite3_close(database);
-        return value;
     }
 
     std::int64_t balance(const char* column) {

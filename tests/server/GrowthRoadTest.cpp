@@ -6,7 +6,6 @@
 #include "tables/PropertyList.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 namespace mirvo::test {
 namespace {
@@ -32,16 +31,6 @@ protected:
         m_accid = m_login.accid();
     }
 
-    std::int64_t scalar(const std::string& query) {
-        sqlite3* database = nullptr;
-        EXPECT_EQ(sqlite3_open((m_data.path() / "mirvo-server.sqlite").c_str(), &database), SQLITE_OK);
-        sqlite3_stmt* statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(database, query.c_str(), -1, &statement, nullptr), SQLITE_OK) << query;
-        const std::int64_t value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
-        sqlite3_finalize(statement);
-        sqlite3_close(database);
-        return value;
-    }
     std::int64_t column(const char* name) {
         return scalar(fmt::format("SELECT {} FROM players WHERE accid = {}", name, m_accid));
     }

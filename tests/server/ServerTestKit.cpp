@@ -208,6 +208,13 @@ std::unique_ptr<TestClient> ServerTest::newPlayer(msg::LoginResponse* login) {
     return client;
 }
 
+ServerTest::Player ServerTest::join() {
+    Player player;
+    player.client = newPlayer(&player.login);
+    player.client->pending();
+    return player;
+}
+
 void ServerTest::sql(const std::string& statement) {
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open((m_data.path() / "mirvo-server.sqlite").c_str(), &database), SQLITE_OK);
@@ -215,6 +222,17 @@ void ServerTest::sql(const std::string& statement) {
     EXPECT_EQ(sqlite3_exec(database, statement.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(database);
+}
+
+std::int64_t ServerTest::scalar(const std::string& query) {
+    sqlite3* database = nullptr;
+    EXPECT_EQ(sqlite3_open((m_data.path() / "mirvo-server.sqlite").c_str(), &database), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(database, query.c_str(), -1, &statement, nullptr), SQLITE_OK) << query;
+    const std::int64_t value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return value;
 }
 
 } // namespace mirvo::test

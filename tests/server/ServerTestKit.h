@@ -15,8 +15,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mirvo::test {
+
+/// A robot table of two, for the tests that meet or look up robots.
+inline constexpr char kRobots[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<RobotConfig>
+  <Line><accid>10001</accid><nickname>橘子汽水</nickname><location>杭州</location><gender>1</gender><title>1</title><level>6</level><wisdom>420</wisdom><icon_id>2</icon_id></Line>
+  <Line><accid>10002</accid><nickname>小刺猬</nickname><location>成都</location><gender>0</gender><title>3</title><level>9</level><wisdom>90</wisdom><icon_id>4</icon_id></Line>
+</RobotConfig>
+)";
 
 /// A server clock that moves only when the test says so. It starts at noon UTC, so that a step of a few
 /// minutes stays within the day in any time zone but the farthest.
@@ -134,8 +143,54 @@ protected:
     /// A new visitor with a name, entered.
     std::unique_ptr<TestClient> newPlayer(msg::LoginResponse* login = nullptr);
 
+    /// A player and its platform connection.
+    struct Player {
+        msg::LoginResponse login;
+        std::unique_ptr<TestClient> client;
+        std::uint32_t accid() const { return login.accid(); }
+        TestClient& operator*() const { return *client; }
+        TestClient* operator->() const { return client.get(); }
+    };
+    /// A new visitor with a name, entered, with what came on entering read.
+    Player join();
+
+    /// Sends the request once what has arrived is read, and returns the answer.
+    template <class Reply, class Request>
+    static Reply ask(TestClient& client, const Request& request) {
+        client.pending();
+        client.send(request);
+        return client.receive<Reply>();
+    }
+    /// The next frame of the message, past whatever else arrives first.
+    template <class Message>
+    static Message await(TestClient& client) {
+        for (;;) {
+            const auto frame = client.next();
+            if (!frame) {
+                ADD_FAILURE() << "no " << Message().GetTypeName() << " came";
+                return Message();
+            }
+            if (frame->messageId == toWire(messageIdOf<Message>)) {
+                return frame->template as<Message>();
+            }
+        }
+    }
+    /// The frames of one message among what has arrived.
+    template <class Message>
+    static std::vector<Message> arrived(TestClient& client) {
+        std::vector<Message> found;
+        for (const auto& frame : client.pending()) {
+            if (frame.messageId == toWire(messageIdOf<Message>)) {
+                found.push_back(frame.template as<Message>());
+            }
+        }
+        return found;
+    }
+
     /// Runs SQL on the server's database, as an operator would.
     void sql(const std::string& statement);
+    /// The first column of the first row, read as an operator would; -1 when there is no row.
+    std::int64_t scalar(const std::string& query);
 
     TemporaryDirectory m_data;
     TemporaryDirectory m_assets;

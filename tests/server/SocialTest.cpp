@@ -10,49 +10,11 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-constexpr char kRobots[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<RobotConfig>
-  <Line><accid>10001</accid><nickname>橘子汽水</nickname><location>杭州</location><gender>1</gender><title>1</title><level>6</level><wisdom>420</wisdom><icon_id>2</icon_id></Line>
-  <Line><accid>10002</accid><nickname>小刺猬</nickname><location>成都</location><gender>0</gender><title>3</title><level>9</level><wisdom>90</wisdom><icon_id>4</icon_id></Line>
-</RobotConfig>
-)";
-
 class Social : public ServerTest {
 protected:
     Social() {
         m_assets.write("data/RobotConfig.xml", kRobots);
         startServer();
-    }
-
-    struct Player {
-        msg::LoginResponse login;
-        std::unique_ptr<TestClient> client;
-        std::uint32_t accid() const { return login.accid(); }
-    };
-    Player join() {
-        Player player;
-        player.client = newPlayer(&player.login);
-        player.client->pending();
-        return player;
-    }
-
-    /// The frames of one message among what has arrived.
-    template <class Message>
-    static std::vector<Message> arrived(TestClient& client) {
-        std::vector<Message> found;
-        for (const auto& frame : client.pending()) {
-            if (frame.messageId == toWire(messageIdOf<Message>)) {
-                found.push_back(frame.template as<Message>());
-            }
-        }
-        return found;
-    }
-
-    template <class Reply, class Request>
-    static Reply ask(TestClient& client, const Request& request) {
-        client.pending();
-        client.send(request);
-        return client.receive<Reply>();
     }
 
     static std::uint32_t follow(TestClient& client, std::uint32_t accid) {
