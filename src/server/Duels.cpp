@@ -184,19 +184,6 @@ void recordDuel(Server& server, std::uint32_t accid, msg::GameResultState outcom
                                        : DuelEnd::Drawn);
 }
 
-std::uint32_t duelWisdom(msg::GameResultState outcome) {
-    switch (outcome) {
-    case msg::WINNER:
-        return 5;
-    case msg::LOSER:
-        return 1;
-    case msg::BISECT:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
 void addWisdom(Server& server, std::uint32_t accid, std::uint32_t topic, std::uint32_t total, std::uint32_t ofTopic) {
     server.database.run("UPDATE players SET wisdom = MIN(4294967295, wisdom + ?) WHERE accid = ?", total, accid);
     server.database.run("INSERT INTO topic_wisdom (accid, topic, wisdom) VALUES (?, ?, ?) ON CONFLICT (accid, topic) "

@@ -5,6 +5,7 @@
 // crediting are here once.
 
 #include "server/Timers.h"
+#include "tables/DuelRewards.h"
 #include "wire/Messages.h"
 
 #include <array>
@@ -139,8 +140,6 @@ msg::ChestInfo creditDuel(Server& server, std::uint32_t accid, std::uint32_t top
 /// Credits the guided first duel of a new player, which the client plays alone against the tutorial robot and
 /// always shows as a loss on the tutorial topic.
 void creditGuidedDuel(Server& server, std::uint32_t accid);
-/// The wisdom an outcome gives before the bonus: 5 for a win, 1 for a loss, 3 for a draw.
-std::uint32_t duelWisdom(msg::GameResultState outcome);
 /// Adds wisdom to the player's total and the topic's, inside the running transaction.
 void addWisdom(Server& server, std::uint32_t accid, std::uint32_t topic, std::uint32_t total, std::uint32_t ofTopic);
 

@@ -10,6 +10,7 @@
 #include "game/kit/VisibleRect.h"
 #include "game/model/DataManagement.h"
 #include "game/screens/popups/GameCapacity.h"
+#include "tables/DuelRewards.h"
 
 #include <fmt/format.h>
 
@@ -73,19 +74,7 @@ std::uint32_t ownId() {
 
 int FightMessageLayer::resultWisdom(const PKMailData& mail, std::uint32_t ownId) {
     const msg::PKResultInfo* result = otherPlayersResult(mail, ownId);
-    if (!result) {
-        return 0;
-    }
-    switch (result->result()) {
-    case msg::WINNER:
-        return 5;
-    case msg::LOSER:
-        return 1;
-    case msg::BISECT:
-        return 3;
-    default:
-        return 0;
-    }
+    return result ? static_cast<int>(duelWisdom(result->result())) : 0;
 }
 
 Handle<FightMessageLayer> FightMessageLayer::create() {
