@@ -8,11 +8,15 @@ constexpr int kGoldPerStar = 30;
 constexpr float kVipRewardRaise = 0.2f;
 constexpr float kBonusPerStage = 0.01f;
 
-int truncated(float value) {
+} // namespace
+
+int truncatedPoints(float value) {
     return static_cast<int>(value);
 }
 
-} // namespace
+int scaledPoints(int points, float rate) {
+    return truncatedPoints(static_cast<float>(points) * rate);
+}
 
 StageBonus stageBonus(int stage) {
     StageBonus bonus;
@@ -31,7 +35,7 @@ int levelStaminaReward(int starsBefore, int stars) {
 
 int levelGoldReward(int secondsLeft, int stars, float rewardRate, bool vip) {
     const float rate = vip ? rewardRate + kVipRewardRaise : rewardRate;
-    return truncated(static_cast<float>(secondsLeft + kGoldPerStar * stars) * rate);
+    return scaledPoints(secondsLeft + kGoldPerStar * stars, rate);
 }
 
 } // namespace mirvo

@@ -15,6 +15,11 @@ inline constexpr int kMostStars = 4;
 /// The growth road's clock, in seconds.
 inline constexpr int kRoadSeconds = 80;
 
+/// Points worked out in single precision, truncated toward zero.
+int truncatedPoints(float value);
+/// `points` times the rate, truncated.
+int scaledPoints(int points, float rate);
+
 /// What a growth stage adds to a player's games.
 struct StageBonus {
     float scoreRate = 1.0f;

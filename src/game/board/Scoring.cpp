@@ -13,15 +13,7 @@ constexpr int kDuelAnswerPoints = 150;
 constexpr int kLastQuestionFactor = 2;
 constexpr int kBestTimeBonus = 800;
 
-int truncated(float value) {
-    return static_cast<int>(value);
-}
-
 } // namespace
-
-int scaledPoints(int points, float rate) {
-    return truncated(static_cast<float>(points) * rate);
-}
 
 int duelAnswerBase(int question, int secondsLeft) {
     const int base = kDuelPointsPerSecond * secondsLeft + kDuelAnswerPoints;
@@ -41,7 +33,7 @@ int roadAnswerPoints(float scoreRate) {
 }
 
 int roadScoreAfterAnswer(int score, float scoreRate) {
-    return truncated(static_cast<float>(score) + static_cast<float>(kRoadAnswerPoints) * scoreRate);
+    return truncatedPoints(static_cast<float>(score) + static_cast<float>(kRoadAnswerPoints) * scoreRate);
 }
 
 int roadTimeBonus(int secondsLeft, float scoreRate) {
@@ -49,11 +41,12 @@ int roadTimeBonus(int secondsLeft, float scoreRate) {
 }
 
 int roadFinalScore(int score, int secondsLeft, float scoreRate) {
-    return truncated(static_cast<float>(score) + static_cast<float>(secondsLeft * kRoadPointsPerSecond) * scoreRate);
+    return truncatedPoints(static_cast<float>(score) +
+                           static_cast<float>(secondsLeft * kRoadPointsPerSecond) * scoreRate);
 }
 
 int roadBaseScore(int finalScore, float scoreRate) {
-    return scoreRate == 0 ? finalScore : truncated(static_cast<float>(finalScore) / scoreRate);
+    return scoreRate == 0 ? finalScore : truncatedPoints(static_cast<float>(finalScore) / scoreRate);
 }
 
 int roadScoreBarTop(int questions) {

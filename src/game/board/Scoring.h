@@ -15,9 +15,6 @@ inline constexpr int kRoadAnswerPoints = 300;
 /// Points of a second left on the growth road's clock.
 inline constexpr int kRoadPointsPerSecond = 10;
 
-/// `points` times the rate, truncated.
-int scaledPoints(int points, float rate);
-
 /// A duel answer solved with `secondsLeft` on the clock, before the multiplier: 10 a second and 150, doubled on
 /// the last question.
 int duelAnswerBase(int question, int secondsLeft);
