@@ -1,20 +1,8 @@
 #include "MirrorRenderer.h"
 
-#include <cmath>
 #include <stdexcept>
 
 namespace mirvo::bench {
-namespace {
-
-/// As the game's renderer rounds a clip.
-SDL_Rect toPixels(const Rect& rect) {
-    const int left = static_cast<int>(std::lround(rect.minX()));
-    const int top = static_cast<int>(std::lround(rect.minY()));
-    return {left, top, static_cast<int>(std::lround(rect.maxX())) - left,
-            static_cast<int>(std::lround(rect.maxY())) - top};
-}
-
-} // namespace
 
 MirrorRenderer::MirrorRenderer(Renderer& game) : m_game(game) {
     const Size size = game.outputSize();

@@ -126,4 +126,11 @@ void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SdlQuad& quad,
     SDL_SetTextureAlphaMod(texture, 255);
 }
 
+SDL_Rect toPixels(const Rect& rect) {
+    const int left = static_cast<int>(std::lround(rect.minX()));
+    const int top = static_cast<int>(std::lround(rect.minY()));
+    return {left, top, static_cast<int>(std::lround(rect.maxX())) - left,
+            static_cast<int>(std::lround(rect.maxY())) - top};
+}
+
 } // namespace mirvo

@@ -23,6 +23,9 @@ struct SdlQuad {
 std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<const int> indices, int textureWidth,
                                    int textureHeight);
 
+/// A clip rectangle in whole pixels, each edge rounded to the nearest.
+SDL_Rect toPixels(const Rect& rect);
+
 /// Copies the rectangle with the colour and blending asked, and leaves the texture's colour as it was.
 void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SdlQuad& quad, SDL_BlendMode blend);
 

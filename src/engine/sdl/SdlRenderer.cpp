@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -38,13 +37,6 @@ private:
 
 SDL_Texture* native(const Texture* texture) {
     return texture ? static_cast<const SdlTexture*>(texture)->get() : nullptr;
-}
-
-SDL_Rect toPixels(const Rect& rect) {
-    const int left = static_cast<int>(std::lround(rect.minX()));
-    const int top = static_cast<int>(std::lround(rect.minY()));
-    return {left, top, static_cast<int>(std::lround(rect.maxX())) - left,
-            static_cast<int>(std::lround(rect.maxY())) - top};
 }
 
 } // namespace
