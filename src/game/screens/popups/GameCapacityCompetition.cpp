@@ -50,6 +50,13 @@ Handle<Label> addPromptText(Node& frame, std::string text, float fontSize, Vec2 
     return label;
 }
 
+/// One of the prompt's two buttons, on a menu of its own above the frame, at `across` times the centre's x.
+void addPromptButton(Node& prompt, const char* text, float across, MenuItem::Callback action) {
+    const Vec2 centre = VisibleRect::center();
+    auto menu = addMenu(prompt, {.z = kPromptButtonZ});
+    addButton(*menu, kActionButton, text, {across * centre.x, 0.6f * centre.y}, std::move(action), kPromptButton);
+}
+
 // ---- The prize rules ----
 
 constexpr char kRulesFrame[] = "PublicUI/pop_up.png";
@@ -161,38 +168,28 @@ bool GameCapacity::InitEnterFDFrame(int kind, std::string text, Size size) {
 }
 
 void GameCapacity::EnterFDOKButton(int kind) {
-    const Vec2 centre = VisibleRect::center();
-    auto menu = addMenu(*this, {.z = kPromptButtonZ});
     const bool goOn = kind == kContinuePrompt;
-    addButton(
-        *menu, kActionButton, goOn ? "继续" : "等会再说", {0.55f * centre.x, 0.6f * centre.y},
-        [this, goOn](MenuItem&) {
-            if (goOn) {
-                unschedule(kSetTime);
-            }
-            removeFromParent();
-        },
-        kPromptButton);
+    addPromptButton(*this, goOn ? "继续" : "等会再说", 0.55f, [this, goOn](MenuItem&) {
+        if (goOn) {
+            unschedule(kSetTime);
+        }
+        removeFromParent();
+    });
 }
 
 void GameCapacity::EnterFDRefuseButton(int kind) {
-    const Vec2 centre = VisibleRect::center();
-    auto menu = addMenu(*this, {.z = kPromptButtonZ});
     const bool goOn = kind == kContinuePrompt;
-    addButton(
-        *menu, kActionButton, goOn ? "放弃" : "立即前往", {1.45f * centre.x, 0.6f * centre.y},
-        [this, goOn](MenuItem&) {
-            if (goOn) {
-                removeFromParent();
-                return;
-            }
-            unschedule(kSetTime);
-            DataManagement& data = store();
-            data.SetFDMode(competitionKindOn(data._fdServerTime));
-            // The prompt goes with the scene it stands on.
-            routes().openCompetitionRoom();
-        },
-        kPromptButton);
+    addPromptButton(*this, goOn ? "放弃" : "立即前往", 1.45f, [this, goOn](MenuItem&) {
+        if (goOn) {
+            removeFromParent();
+            return;
+        }
+        unschedule(kSetTime);
+        DataManagement& data = store();
+        data.SetFDMode(competitionKindOn(data._fdServerTime));
+        // The prompt goes with the scene it stands on.
+        routes().openCompetitionRoom();
+    });
 }
 
 void GameCapacity::SetTime() {
