@@ -36,6 +36,138 @@ struct Unit {
     bool space;
 };
 
+struct Line {
+    std::vector<std::size_t> characters;
+    int width = 0;
+};
+
+/// The glyph and the advance of each character; a line break has no glyph.
+struct Shaped {
+    std::vector<const Glyph*> glyphs;
+    std::vector<int> advances;
+};
+
+/// Finds every character's glyph: a character that the font lacks shows the replacement character, or a
+/// question mark where that is missing too, and one with no glyph at all still takes half the size.
+Shaped shape(GlyphCache& cache, const std::u32string& characters, FontFace face, int size) {
+    Shaped shaped{std::vector<const Glyph*>(characters.size()), std::vector<int>(characters.size())};
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (characters[i] == U'\n') {
+            continue;
+        }
+        const Glyph* glyph = cache.glyph(face, size, characters[i]);
+        if (!glyph) {
+            glyph = cache.glyph(face, size, kReplacement);
+        }
+        if (!glyph) {
+            glyph = cache.glyph(face, size, U'?');
+        }
+        shaped.glyphs[i] = glyph;
+        shaped.advances[i] = glyph ? glyph->advance : size / 2;
+    }
+    return shaped;
+}
+
+/// The units of a paragraph that stay together: a word of Latin letters, one Chinese character, or one space.
+std::vector<Unit> unitsOf(const std::u32string& characters, const std::vector<int>& advances, std::size_t begin,
+                          std::size_t end) {
+    std::vector<Unit> units;
+    for (std::size_t i = begin; i < end;) {
+        std::size_t j = i + 1;
+        const bool space = isSpace(characters[i]);
+        if (!space && !breaksAnywhere(characters[i])) {
+            while (j < end && !isSpace(characters[j]) && !breaksAnywhere(characters[j])) {
+                ++j;
+            }
+        }
+        int width = 0;
+        for (std::size_t k = i; k < j; ++k) {
+            width += advances[k];
+        }
+        // Closing punctuation stays with what it closes, and opening punctuation with what it opens.
+        const bool gluedToPrevious =
+            !units.empty() && !units.back().space && !space &&
+            (mayNotStartLine(characters[i]) || mayNotEndLine(characters[units.back().end - 1]));
+        if (gluedToPrevious) {
+            units.back().end = j;
+            units.back().width += width;
+        } else {
+            units.push_back({i, j, width, space});
+        }
+        i = j;
+    }
+    return units;
+}
+
+/// Adds the lines of one paragraph, broken at the wrap width; a width of 0 keeps the paragraph on one line.
+void breakIntoLines(const std::vector<Unit>& units, const std::vector<int>& advances, int wrap,
+                    std::vector<Line>& lines) {
+    Line line;
+    int trailingSpace = 0;
+    const auto finishLine = [&] {
+        line.width -= trailingSpace;
+        lines.push_back(std::move(line));
+        line = Line();
+        trailingSpace = 0;
+    };
+    for (const Unit& unit : units) {
+        if (wrap > 0 && !line.characters.empty() && line.width - trailingSpace + unit.width > wrap && !unit.space) {
+            finishLine();
+        }
+        if (unit.space && line.characters.empty() && !lines.empty() && wrap > 0) {
+            continue; // no space at the start of a wrapped line
+        }
+        for (std::size_t k = unit.begin; k < unit.end; ++k) {
+            // A word wider than the whole line is split between characters.
+            if (wrap > 0 && !unit.space && !line.characters.empty() && line.width + advances[k] > wrap) {
+                finishLine();
+            }
+            line.characters.push_back(k);
+            line.width += advances[k];
+        }
+        trailingSpace = unit.space ? trailingSpace + unit.width : 0;
+    }
+    finishLine();
+}
+
+/// Places the lines' glyphs in the box, aligned as the style says.
+TextLayout place(const std::vector<Line>& lines, const Shaped& shaped, const TextStyle& style,
+                 const FontMetrics& metrics, int size) {
+    const int lineHeight = metrics.lineHeight > 0 ? metrics.lineHeight : size;
+    TextLayout layout;
+    layout.lineCount = static_cast<int>(lines.size());
+    int widest = 0;
+    for (const Line& line : lines) {
+        widest = std::max(widest, line.width);
+    }
+    const int textHeight = layout.lineCount * lineHeight;
+    layout.width = style.boxWidth > 0 ? style.boxWidth : widest;
+    layout.height = style.boxHeight > 0 ? style.boxHeight : textHeight;
+    int top = 0;
+    if (style.verticalAlign == VerticalAlign::Center) {
+        top = (layout.height - textHeight) / 2;
+    } else if (style.verticalAlign == VerticalAlign::Bottom) {
+        top = layout.height - textHeight;
+    }
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const Line& line = lines[l];
+        int pen = 0;
+        if (style.align == TextAlign::Center) {
+            pen = (layout.width - line.width) / 2;
+        } else if (style.align == TextAlign::Right) {
+            pen = layout.width - line.width;
+        }
+        const int baseline = top + static_cast<int>(l) * lineHeight + (metrics.ascent > 0 ? metrics.ascent : size);
+        for (const std::size_t k : line.characters) {
+            if (const Glyph* glyph = shaped.glyphs[k]) {
+                layout.glyphs.push_back({glyph, pen + glyph->bearingX, baseline - glyph->bearingY});
+            }
+            pen += shaped.advances[k];
+        }
+    }
+    return layout;
+}
+
 } // namespace
 
 std::u32string decodeUtf8(std::string_view text) {
@@ -95,126 +227,22 @@ TextLayout layOutText(std::string_view text, const TextStyle& style) {
     GlyphCache& cache = *GlyphCache::getInstance();
     const int size = std::max(1, style.pixelSize);
     const FontMetrics metrics = cache.metrics(style.face, size);
-    const int lineHeight = metrics.lineHeight > 0 ? metrics.lineHeight : size;
     const std::u32string characters = decodeUtf8(text);
-
-    std::vector<const Glyph*> glyphs(characters.size());
-    std::vector<int> advances(characters.size());
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        if (characters[i] == U'\n') {
-            continue;
-        }
-        const Glyph* glyph = cache.glyph(style.face, size, characters[i]);
-        if (!glyph) {
-            glyph = cache.glyph(style.face, size, kReplacement);
-        }
-        if (!glyph) {
-            glyph = cache.glyph(style.face, size, U'?');
-        }
-        glyphs[i] = glyph;
-        advances[i] = glyph ? glyph->advance : size / 2;
-    }
+    const Shaped shaped = shape(cache, characters, style.face, size);
 
     const int wrap = style.wrapWidth > 0 ? style.wrapWidth : style.boxWidth;
-    struct Line {
-        std::vector<std::size_t> characters;
-        int width = 0;
-    };
     std::vector<Line> lines;
-
     std::size_t paragraphStart = 0;
     while (paragraphStart <= characters.size()) {
         std::size_t paragraphEnd = characters.find(U'\n', paragraphStart);
         if (paragraphEnd == std::u32string::npos) {
             paragraphEnd = characters.size();
         }
-        // Units that stay together: a word of Latin letters, one Chinese character, or one space.
-        std::vector<Unit> units;
-        for (std::size_t i = paragraphStart; i < paragraphEnd;) {
-            std::size_t j = i + 1;
-            const bool space = isSpace(characters[i]);
-            if (!space && !breaksAnywhere(characters[i])) {
-                while (j < paragraphEnd && !isSpace(characters[j]) && !breaksAnywhere(characters[j])) {
-                    ++j;
-                }
-            }
-            int width = 0;
-            for (std::size_t k = i; k < j; ++k) {
-                width += advances[k];
-            }
-            // Closing punctuation stays with what it closes, and opening punctuation with what it opens.
-            const bool gluedToPrevious =
-                !units.empty() && !units.back().space && !space &&
-                (mayNotStartLine(characters[i]) || mayNotEndLine(characters[units.back().end - 1]));
-            if (gluedToPrevious) {
-                units.back().end = j;
-                units.back().width += width;
-            } else {
-                units.push_back({i, j, width, space});
-            }
-            i = j;
-        }
-        Line line;
-        int trailingSpace = 0;
-        const auto finishLine = [&] {
-            line.width -= trailingSpace;
-            lines.push_back(std::move(line));
-            line = Line();
-            trailingSpace = 0;
-        };
-        for (const Unit& unit : units) {
-            if (wrap > 0 && !line.characters.empty() && line.width - trailingSpace + unit.width > wrap && !unit.space) {
-                finishLine();
-            }
-            if (unit.space && line.characters.empty() && !lines.empty() && wrap > 0) {
-                continue; // no space at the start of a wrapped line
-            }
-            for (std::size_t k = unit.begin; k < unit.end; ++k) {
-                // A word wider than the whole line is split between characters.
-                if (wrap > 0 && !unit.space && !line.characters.empty() && line.width + advances[k] > wrap) {
-                    finishLine();
-                }
-                line.characters.push_back(k);
-                line.width += advances[k];
-            }
-            trailingSpace = unit.space ? trailingSpace + unit.width : 0;
-        }
-        finishLine();
+        breakIntoLines(unitsOf(characters, shaped.advances, paragraphStart, paragraphEnd), shaped.advances, wrap,
+                       lines);
         paragraphStart = paragraphEnd + 1;
     }
-
-    TextLayout layout;
-    layout.lineCount = static_cast<int>(lines.size());
-    int widest = 0;
-    for (const Line& line : lines) {
-        widest = std::max(widest, line.width);
-    }
-    const int textHeight = layout.lineCount * lineHeight;
-    layout.width = style.boxWidth > 0 ? style.boxWidth : widest;
-    layout.height = style.boxHeight > 0 ? style.boxHeight : textHeight;
-    int top = 0;
-    if (style.verticalAlign == VerticalAlign::Center) {
-        top = (layout.height - textHeight) / 2;
-    } else if (style.verticalAlign == VerticalAlign::Bottom) {
-        top = layout.height - textHeight;
-    }
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        const Line& line = lines[l];
-        int pen = 0;
-        if (style.align == TextAlign::Center) {
-            pen = (layout.width - line.width) / 2;
-        } else if (style.align == TextAlign::Right) {
-            pen = layout.width - line.width;
-        }
-        const int baseline = top + static_cast<int>(l) * lineHeight + (metrics.ascent > 0 ? metrics.ascent : size);
-        for (const std::size_t k : line.characters) {
-            if (const Glyph* glyph = glyphs[k]) {
-                layout.glyphs.push_back({glyph, pen + glyph->bearingX, baseline - glyph->bearingY});
-            }
-            pen += advances[k];
-        }
-    }
-    return layout;
+    return place(lines, shaped, style, metrics, size);
 }
 
 } // namespace mirvo
