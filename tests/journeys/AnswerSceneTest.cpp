@@ -238,7 +238,21 @@ TEST_F(AnswerScene, TheGrowthRoadTutorialShowsTheSwipeAndTellsTheFirstQuestionsS
     ASSERT_NE(store().getNewBieguidNode(), nullptr);
     step(0.5);
     const NewbieGuide& guide = *store().getNewBieguidNode();
-    EXPECT_EQ(guide.hole(), (Rect{{0.194f * 1080, 0.6145f * 1920}, {600, 130}}));
+    // The hole lies where the swipe hint stands, and shows the first word whole, not a cell cut at its edge.
+    const Rect hole = guide.hole();
+    EXPECT_EQ(hole.origin, (Vec2{0.194f * 1080, 0.6145f * 1920}));
+    int shownCells = 0;
+    for (const drive::Driver::NodeInfo& node : driver().nodes()) {
+        const Rect& cell = node.box;
+        const float middle = cell.origin.y + cell.size.height / 2;
+        // The first word's cells have turned over to the last frame of their flip.
+        if (node.picture.starts_with("c_") && middle > hole.origin.y && middle < hole.origin.y + hole.size.height) {
+            ++shownCells;
+            EXPECT_GE(cell.origin.x, hole.origin.x);
+            EXPECT_LE(cell.origin.x + cell.size.width, hole.origin.x + hole.size.width);
+        }
+    }
+    EXPECT_GE(shownCells, 4);
     EXPECT_TRUE(guide.isFingerShown());
     EXPECT_FALSE(pictureAt("Game/fanhui.png").has_value()) << "the tutorial's level has no way back";
     for (int button = 1; button <= 4; ++button) {

@@ -25,9 +25,10 @@ constexpr char kLevelEndSchedule[] = "PVEModeIswin";
 constexpr float kLevelEndDelay = 1.2f;
 constexpr char kSwipeHintSchedule[] = "PVeNewBieGuide";
 constexpr float kSwipeHintDelay = 0.3f;
-/// The tutorial's swipe hint: the hole over the first word, at these fractions of the visible area.
+/// The tutorial's swipe hint: the hole over the first word, at these fractions of the visible area, wide enough
+/// for the five cells of the tutorial level's first word on our board.
 constexpr Vec2 kSwipeHole{0.194f, 0.6145f};
-constexpr Size kSwipeSize{600, 130};
+constexpr Size kSwipeSize{652, 130};
 
 DataManagement& store() {
     return *DataManagement::getInstance();
