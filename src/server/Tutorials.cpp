@@ -17,7 +17,7 @@ constexpr int kDuel = 2;
 
 /// Tutorials that the game can play yet. One it cannot play is reported finished, or a new player would wait
 /// for it forever.
-constexpr std::array<bool, kTutorials> kPlayable = {false, true, false, false};
+constexpr std::array<bool, kTutorials> kPlayable = {false, true, true, false};
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "game/model/DataManagement.h"
 #include "game/model/GameEnums.h"
 #include "game/screens/play/GameScene.h"
+#include "journeys/GuidedDuel.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -95,7 +96,7 @@ void need(bool done, const std::string& what) {
     }
 }
 
-/// A new visitor with a name, on the main menu with its notices closed.
+/// A new visitor with a name, on the main menu past the first duel, with its notices closed.
 void reachMainMenu(drive::Driver& driver) {
     need(driver.waitFor("快速登录", 30), "the login screen");
     driver.tap("快速登录");
@@ -104,7 +105,9 @@ void reachMainMenu(drive::Driver& driver) {
     driver.tap("请输入昵称");
     driver.type("测速同学");
     driver.tap("GO");
-    need(driver.waitFor("成长之路", 30), "the main menu");
+    // The story and the guided first duel of a new player come before the main menu.
+    const char* stuck = test::duel::stuckInTheFirstDuel(driver);
+    need(stuck == nullptr, stuck ? stuck : "");
     driver.step(0.5);
     if (shows(driver, "知道了")) {
         driver.tap("知道了");

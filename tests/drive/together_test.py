@@ -51,8 +51,16 @@ class Player:
             raise AssertionError(f"nothing shown to tap reads {text!r}")
         self.send(f"tap {box[0] + box[2] / 2} {box[1] + box[3] / 2}")
 
+    def wait_for_scene(self, scene, seconds=30):
+        deadline = time.monotonic() + seconds
+        while self.send("dump")["scene"] != scene:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{scene} did not open within {seconds} s")
+            self.send("step 0.1")
+
     def start_as_new_visitor(self, name):
-        """From the login screen to the main menu: the quick start, and a name on the name form."""
+        """From the login screen into the game: the quick start, a name on the name form, and the story that a new
+        player's first login tells."""
         self.wait_for("快速登录")
         self.tap("快速登录")
         self.wait_for("GO")
@@ -60,7 +68,7 @@ class Player:
         self.tap("请输入昵称")
         self.send("type " + name)
         self.tap("GO")
-        self.wait_for("成长之路")
+        self.wait_for_scene("Newhandanimation")
 
     def close(self):
         self.process.stdin.close()

@@ -6,6 +6,7 @@
 #include "drive/Driver.h"
 #include "game/model/DataManagement.h"
 #include "game/session/NetWorkManager.h"
+#include "journeys/GuidedDuel.h"
 #include "wire/FrameSplitter.h"
 
 #include <cstdio>
@@ -15,10 +16,12 @@
 namespace mirvo::fuzz {
 namespace {
 
+namespace duel = test::duel;
+
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr std::size_t kMaxRead = 512;
 
-/// The game, brought to the main menu as a new player by touch.
+/// The game, brought to the main menu as a new player by touch, past the story and the guided first duel.
 std::unique_ptr<drive::Driver> startGame() {
     auto driver = std::make_unique<drive::Driver>();
     // Each step as a player takes it, with the moment that the wait overlay lingers after an answer.
@@ -29,8 +32,7 @@ std::unique_ptr<drive::Driver> startGame() {
     const char* failed = !settled(driver->waitFor("快速登录") && driver->tap("快速登录")) ? "the quick start"
                          : !settled(driver->waitFor("GO") && driver->tap("请输入昵称"))   ? "the name form"
                          : !(driver->type("模糊测试") && driver->tap("GO"))               ? "the name"
-                         : !driver->waitFor("成长之路")                                   ? "the main menu"
-                                                                                          : nullptr;
+                                                                            : duel::stuckInTheFirstDuel(*driver);
     if (failed) {
         std::fprintf(stderr, "the game did not get past %s\n", failed);
         std::abort();

@@ -1,5 +1,6 @@
 #include "BuildPaths.h"
 #include "journeys/Journey.h"
+#include "journeys/RoadWalk.h"
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -63,6 +64,8 @@ protected:
     static DataManagement& store() { return *DataManagement::getInstance(); }
     static GameScene& game() { return *store().GetGameScene(); }
     static ModeManage& board() { return *ModeManage::existingInstance(); }
+    /// The board's own moves: the candidates, the cells and the slides over them.
+    RoadWalk walk() { return RoadWalk(driver()); }
 
     /// Enters level `index` of school 1, and runs until the board has turned over and the clock runs.
     void playLevel(int index) {
@@ -79,12 +82,6 @@ protected:
         step(0.2);
     }
 
-    bool storyShown() {
-        const auto shown = driver().nodes();
-        return std::any_of(shown.begin(), shown.end(),
-                           [](const drive::Driver::NodeInfo& node) { return node.className == "StoryLine"; });
-    }
-
     /// The first level of the road, as a new player meets it.
     void playLevelInTutorial() {
         store().SetGameMode(GAME_PVE);
@@ -95,59 +92,6 @@ protected:
         step(0.1);
         ASSERT_TRUE(runUntil([] { return game().canTouch(); }, 10)) << "the level's clock never started";
     }
-
-    /// Runs frames until the condition holds, for at most `seconds`.
-    template <class Condition>
-    bool runUntil(Condition condition, double seconds) {
-        for (double waited = 0; waited < seconds; waited += 0.05) {
-            if (condition()) {
-                return true;
-            }
-            step(0.05);
-        }
-        return condition();
-    }
-
-    /// The middle of the candidate button that shows the character and is still free (white).
-    std::optional<Vec2> candidate(const std::string& character) {
-        for (const Handle<ChoseWordMenu>& button : board().GetChoseWordMenu()) {
-            if (button->GetWord().text() == character && button->picture().color() == Color3B{255, 255, 255} &&
-                button->picture().opacity() == 255) {
-                return button->position();
-            }
-        }
-        return std::nullopt;
-    }
-    void tapCandidate(const std::string& character) {
-        const std::optional<Vec2> at = candidate(character);
-        ASSERT_TRUE(at) << "no free candidate shows " << character;
-        driver().tap(*at);
-    }
-    /// Taps the characters of a text on the candidates, one by one.
-    void type(const std::string& text) {
-        std::vector<std::string> characters;
-        Jiezi(text, characters);
-        for (const std::string& character : characters) {
-            tapCandidate(character);
-        }
-    }
-
-    /// The answer cells of an answer id, in place order.
-    static std::vector<Handle<BlockSp>> cellsOf(int answerId) {
-        std::vector<Handle<BlockSp>> cells;
-        for (const Handle<BlockSp>& cell : game().answerCells()) {
-            std::vector<std::string> ids;
-            split_1(cell->GetInitData().AnswerType, ",", ids);
-            for (const std::string& id : ids) {
-                if (id == std::to_string(answerId)) {
-                    cells.push_back(cell);
-                }
-            }
-        }
-        ChoseWordMenu::PaiXu(cells);
-        return cells;
-    }
-    static std::string cellText(const BlockSp& cell) { return cell.GetWordLable().text(); }
 
     /// The middle of the topmost shown node with the picture.
     std::optional<Vec2> pictureAt(const std::string& picture) {
@@ -164,26 +108,6 @@ protected:
         ASSERT_TRUE(at) << "nothing shows " << picture;
         driver().tap(*at);
     }
-    /// Slides a finger along an answer, from its first cell to its last.
-    void slideOver(int answerId) {
-        const std::vector<Handle<BlockSp>> cells = cellsOf(answerId);
-        ASSERT_GE(cells.size(), 2u);
-        driver().drag(cells.front()->GetInitData().Pos, cells.back()->GetInitData().Pos);
-    }
-    /// The characters of an answer that its cells do not show yet, in place order.
-    static std::string missingOf(int answerId) {
-        std::vector<std::string> characters;
-        Jiezi(board().GetAnswerFormXml(answerId), characters);
-        const std::vector<Handle<BlockSp>> cells = cellsOf(answerId);
-        std::string missing;
-        for (std::size_t k = 0; k < cells.size() && k < characters.size(); ++k) {
-            if (cellText(*cells[k]).empty()) {
-                missing += characters[k];
-            }
-        }
-        return missing;
-    }
-
     void shot(const std::string& name) {
         EXPECT_TRUE(driver().shot(mirvo::test::binDir() + "/../scene-" + name + ".png"));
     }
@@ -199,9 +123,9 @@ TEST_F(AnswerScene, ASingleAnswerEarnsItsPointsAndTheSecondsLeftAndIsReported) {
     EXPECT_EQ(game().questionLabel()->text(), board().GetQuestionFormXml(question));
     shot("playing");
 
-    type(answer);
+    walk().type(answer);
     const int secondsLeft = store()._userData._time;
-    for (const Handle<BlockSp>& cell : cellsOf(question)) {
+    for (const Handle<BlockSp>& cell : RoadWalk::cellsOf(question)) {
         EXPECT_TRUE(cell->GetIsRight());
     }
     step(1.0);
@@ -270,7 +194,7 @@ TEST_F(AnswerScene, TheGrowthRoadTutorialShowsTheSwipeAndTellsTheFirstQuestionsS
     }
     ASSERT_FALSE(storyShown());
     // The first word lies in the hole; sliding over it opens the first question's story.
-    slideOver(store().questionlist_vec.front());
+    walk().slideOver(store().questionlist_vec.front());
     EXPECT_EQ(game().questionLabel()->text(), board().GetQuestionFormXml(store().questionlist_vec.front()));
     EXPECT_FALSE(store().getNewBieguidNode()->isFingerShown());
     EXPECT_EQ(store().getNewBieguidNode()->maskOpacity(), 200);
@@ -282,21 +206,21 @@ TEST_F(AnswerScene, ACrosswordIsPlayedBySlidingOverEachWordAndFillingItsCells) {
     ASSERT_EQ(ids.size(), 2u);
     // Before any slide no word is selected, and no question shows.
     EXPECT_EQ(game().questionLabel()->text(), "");
-    driver().tap(cellsOf(ids[0]).front()->GetInitData().Pos);
+    driver().tap(RoadWalk::cellsOf(ids[0]).front()->GetInitData().Pos);
     EXPECT_TRUE(board().GetChosenBlockVec().empty());
 
     int answered = 0;
     for (const int id : ids) {
-        slideOver(id);
+        walk().slideOver(id);
         EXPECT_EQ(board().GetAnswerId(), id);
         EXPECT_EQ(game().questionLabel()->text(), board().GetQuestionFormXml(id));
-        EXPECT_EQ(board().GetChosenBlockVec().size(), cellsOf(id).size());
+        EXPECT_EQ(board().GetChosenBlockVec().size(), RoadWalk::cellsOf(id).size());
         if (answered == 0) {
             shot("crossword");
         }
-        type(missingOf(id));
+        walk().type(RoadWalk::missingOf(id));
         ++answered;
-        for (const Handle<BlockSp>& cell : cellsOf(id)) {
+        for (const Handle<BlockSp>& cell : RoadWalk::cellsOf(id)) {
             EXPECT_TRUE(cell->GetIsRight()) << "answer " << id;
         }
         EXPECT_EQ(board().GetPveAnsweredTimu(), answered);
@@ -324,9 +248,9 @@ TEST_F(AnswerScene, AWrongAnswerTurnsRedAndATapOnACellGivesItsCharacterBack) {
     }
     ASSERT_EQ(wrong.size(), right.size());
     for (const std::string& character : wrong) {
-        tapCandidate(character);
+        walk().tapCandidate(character);
     }
-    const std::vector<Handle<BlockSp>> cells = cellsOf(question);
+    const std::vector<Handle<BlockSp>> cells = RoadWalk::cellsOf(question);
     for (const Handle<BlockSp>& cell : cells) {
         EXPECT_FALSE(cell->GetIsRight());
         EXPECT_EQ(cell->picture().shownPicture(), "CrosswordMode/honggezi.png");
@@ -337,14 +261,14 @@ TEST_F(AnswerScene, AWrongAnswerTurnsRedAndATapOnACellGivesItsCharacterBack) {
     // A tap on each filled cell takes its character back and frees the candidate that placed it.
     for (std::size_t k = 0; k < cells.size(); ++k) {
         driver().tap(cells[k]->GetInitData().Pos);
-        EXPECT_EQ(cellText(*cells[k]), "") << "cell " << k;
-        EXPECT_TRUE(candidate(wrong[k])) << wrong[k] << " is free again";
+        EXPECT_EQ(RoadWalk::cellText(*cells[k]), "") << "cell " << k;
+        EXPECT_TRUE(RoadWalk::candidate(wrong[k])) << wrong[k] << " is free again";
     }
     // A tap on an empty cell does nothing more.
     driver().tap(cells.front()->GetInitData().Pos);
-    EXPECT_EQ(cellText(*cells.front()), "");
+    EXPECT_EQ(RoadWalk::cellText(*cells.front()), "");
 
-    type(answer);
+    walk().type(answer);
     for (const Handle<BlockSp>& cell : cells) {
         EXPECT_TRUE(cell->GetIsRight());
     }
@@ -356,7 +280,7 @@ TEST_F(AnswerScene, KalepStrikesOutWrongCandidatesAndDelvoFillsTheWordOnceTheSer
     store().m_mapItemNum[10007] = 1;
     playLevel(1);
     const std::vector<int> ids = store().questionlist_vec;
-    slideOver(ids[0]);
+    walk().slideOver(ids[0]);
     GameUI& hud = *game().GetUiLayer();
     ASSERT_TRUE(hud.isMentorEnabled(2));
     ASSERT_TRUE(hud.isMentorEnabled(3));
@@ -388,7 +312,7 @@ TEST_F(AnswerScene, KalepStrikesOutWrongCandidatesAndDelvoFillsTheWordOnceTheSer
     tapPicture("Game/daoshi03.png");
     store().SetIsUsedItem(true);
     step(0.3);
-    for (const Handle<BlockSp>& cell : cellsOf(ids[0])) {
+    for (const Handle<BlockSp>& cell : RoadWalk::cellsOf(ids[0])) {
         EXPECT_TRUE(cell->GetIsRight());
     }
     EXPECT_EQ(game().pveScore(), 300);
@@ -396,11 +320,11 @@ TEST_F(AnswerScene, KalepStrikesOutWrongCandidatesAndDelvoFillsTheWordOnceTheSer
     EXPECT_EQ(board().GetcheckAnswerToServer().count(ids[0]), 1u);
 
     // The other word deals its own candidates; the skills used on the first one do not follow it.
-    slideOver(ids[1]);
+    walk().slideOver(ids[1]);
     for (const Handle<ChoseWordMenu>& button : board().GetChoseWordMenu()) {
         EXPECT_FALSE(button->GetIsErrorWord());
     }
-    type(missingOf(ids[1]));
+    walk().type(RoadWalk::missingOf(ids[1]));
     ASSERT_TRUE(runUntil([&] { return routes.result.has_value(); }, 15));
     EXPECT_EQ(board().GetPveAnsweredTimu(), 2);
 }
@@ -484,7 +408,7 @@ TEST_F(AnswerScene, TheSettlementPictureShowsADuelQuestionSolved) {
             ++cells;
             if (cell->GetBlockType() == BlockSp::kAnswerCell) {
                 EXPECT_TRUE(cell->GetIsRight());
-                shown.push_back(cellText(*cell));
+                shown.push_back(RoadWalk::cellText(*cell));
             }
         } else if (auto button = std::dynamic_pointer_cast<ChoseWordMenu>(child)) {
             EXPECT_TRUE(button->GetIsTouched()) << "the picture's candidates take no touch";

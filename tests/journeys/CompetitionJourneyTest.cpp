@@ -6,7 +6,6 @@
 
 #include "BuildPaths.h"
 #include "journeys/Journey.h"
-#include "journeys/RoadWalk.h"
 
 #include "engine/SpriteFrameCache.h"
 #include "game/model/DataManagement.h"
@@ -128,10 +127,9 @@ private:
 
 TEST_F(CompetitionJourney, OnAWeekdayTwoPlayersPlayTheTicketSessionAndTheFasterWinsMore) {
     // The second phone's player is quick.
-    // The new player's growth-road tutorial comes first, well before the session.
+    // The new player's first duel and growth-road tutorial come first, well before the session.
     playSecondPhone(december(kFriday, 12, 20));
     joinAs("小红");
-    RoadWalk(driver()).passTheTutorial();
     playSecondPhone(december(kFriday, 12, 29, 40));
     comeBack();
     tapAndSettle("全民竞技");
@@ -147,10 +145,9 @@ TEST_F(CompetitionJourney, OnAWeekdayTwoPlayersPlayTheTicketSessionAndTheFasterW
     playTheSession(1, "quick");
 
     // The first phone's player hesitates over the sign-up, and over the puzzle.
-    // The new player's growth-road tutorial comes first, well before the session.
+    // The new player's first duel and growth-road tutorial come first, well before the session.
     playFirstPhone(december(kFriday, 12, 20));
     joinAs("小明");
-    RoadWalk(driver()).passTheTutorial();
     playFirstPhone(december(kFriday, 12, 29, 40));
     comeBack();
     tapAndSettle("全民竞技");
@@ -199,11 +196,10 @@ TEST_F(CompetitionJourney, OnAWeekdayTwoPlayersPlayTheTicketSessionAndTheFasterW
 
 TEST_F(CompetitionJourney, OnASaturdayTheRedEnvelopeSessionWantsDiamondsAndPaysAPrizeCode) {
     // A minute before the session the prompt leads to the session of the day, which wants diamonds. The new
-    // player plays the growth road's tutorial first.
-    playFirstPhone(december(kSaturday, 20, 21, 30));
+    // player plays the first duel and the growth road's tutorial first.
+    playFirstPhone(december(kSaturday, 20, 19, 30));
     joinAs("小明");
-    RoadWalk(driver()).passTheTutorial();
-    waitLongFor("立即前往", 180);
+    waitLongFor("立即前往", 300);
     EXPECT_NE(shownMatching("00:[0-5][0-9]|01:00"), "");
     EXPECT_TRUE(shows("(PS：只有在报名界面才能进入比赛哟!)"));
     shot("prompt");

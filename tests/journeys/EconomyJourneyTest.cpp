@@ -4,7 +4,6 @@
 
 #include "BuildPaths.h"
 #include "journeys/Journey.h"
-#include "journeys/RoadWalk.h"
 
 #include "game/model/DataManagement.h"
 #include "game/screens/rewards/ExchangeBord.h"
@@ -29,13 +28,11 @@ protected:
     static DataManagement& store() { return *DataManagement::getInstance(); }
     static const OwnInformation& own() { return store()._userData._OwnInformation; }
 
-    /// The wait overlay of a request lingers a moment after the answer, and replies are handled shortly after.
-    void settle() { step(0.5); }
+    /// A tap, and the moment that the wait overlay of its request lingers after the answer.
     void press(std::string_view textOrTag) {
         tap(textOrTag);
         settle();
     }
-    bool shows(std::string_view text) { return driver().waitFor(text, 0); }
     /// A tip read and closed.
     void confirm(std::string_view text) {
         waitFor(text);
@@ -45,15 +42,6 @@ protected:
     /// The middle of a node's box.
     static Vec2 middle(const drive::Driver::NodeInfo& node) {
         return {node.box.origin.x + node.box.size.width / 2, node.box.origin.y + node.box.size.height / 2};
-    }
-    /// Taps the topmost node that shows the picture.
-    void tapPicture(const std::string& picture) {
-        const auto shown = driver().nodes();
-        const auto found =
-            std::find_if(shown.rbegin(), shown.rend(), [&](const auto& node) { return node.picture == picture; });
-        ASSERT_NE(found, shown.rend()) << "no " << picture;
-        driver().tap(middle(*found));
-        settle();
     }
     void back() { tapPicture("PublicUI/go_back1.png"); }
     /// Taps the node that reads `text` on the same row as the one that reads `row`.
@@ -120,36 +108,6 @@ protected:
         return database()->integer("SELECT COUNT(*) FROM " + table + " WHERE " + condition).value_or(-1);
     }
 
-    /// A new visitor with a name, on the main menu past its notices and the day's sign-in.
-    void join() {
-        waitFor("快速登录");
-        press("快速登录");
-        waitFor("GO");
-        tap("请输入昵称");
-        type("小明");
-        press("GO");
-        passTheNotices();
-    }
-    void comeBack() {
-        waitFor("开始游戏");
-        press("开始游戏");
-        passTheNotices();
-    }
-    void passTheNotices() {
-        waitFor("成长之路");
-        settle();
-        RoadWalk(driver()).passTheTutorial();
-        if (shows("知道了")) {
-            press("知道了");
-        }
-        if (shows("领取奖励")) {
-            press("领取奖励");
-            waitFor("恭喜您获得");
-            press("确定");
-            press("关 闭");
-        }
-    }
-
     /// The balances as the server keeps them, read with the game closed.
     struct Balances {
         std::int64_t gold = 0;
@@ -196,7 +154,7 @@ protected:
 };
 
 TEST_F(EconomyJourney, EachShopTabSellsWhatTheBalanceAllowsAndTheServerKeepsTheBalances) {
-    join();
+    joinAs("小明");
     saveUp(3500, 20, 0);
     comeBack();
     const Balances start = shownBalances();
@@ -246,7 +204,7 @@ TEST_F(EconomyJourney, EachShopTabSellsWhatTheBalanceAllowsAndTheServerKeepsTheB
 }
 
 TEST_F(EconomyJourney, ShakesThatLoseAndWinEarnTheirTaskAndARefusedClaimLeavesNothingForTheNextReward) {
-    join();
+    joinAs("小明");
 
     // A share from the ranking finishes the day's sharing task.
     press("304");
@@ -334,7 +292,7 @@ TEST_F(EconomyJourney, ShakesThatLoseAndWinEarnTheirTaskAndARefusedClaimLeavesNo
 }
 
 TEST_F(EconomyJourney, EachExchangeFormTakesOnlyNumbersMadeOfDigitsAndSpendsTheTicketsOnlyForAFilledForm) {
-    join();
+    joinAs("小明");
     saveUp(0, 0, 1000);
     comeBack();
     press("308");
@@ -419,7 +377,7 @@ TEST_F(EconomyJourney, EachActivityPaysInsideItsHoursOrOnceItsCountIsReachedAndN
     constexpr char kClaim[] = "GameActivitiesLayer/gameactivitylingqu.png";
     constexpr char kClaimed[] = "GameActivitiesLayer/yilinqu.png";
     restartAt(localTime(1, 12, 30));
-    join();
+    joinAs("小明");
     press("311");
     waitFor("分享次数:");
 
@@ -504,7 +462,7 @@ TEST_F(EconomyJourney, EachActivityPaysInsideItsHoursOrOnceItsCountIsReachedAndN
 }
 
 TEST_F(EconomyJourney, TheTenthLevelPassedStartsTheAchievementsTutorialWhichEndsWearingTheFirstTitle) {
-    join();
+    joinAs("小明");
     // A player who has passed nine levels and learnt the growth road before.
     restartAt(0);
     database()->run("INSERT OR REPLACE INTO achievement_counters (accid, slot, value) VALUES (?, 1, 9)", kPlayerId);

@@ -2,16 +2,12 @@
 // friend and for all, the mail that follows, the cards of oneself, a friend, a stranger and a robot, and every
 // ranking list with a share.
 
-#include "drive/Driver.h"
+#include "journeys/Journey.h"
+
 #include "game/model/DataManagement.h"
-#include "journeys/RoadWalk.h"
 #include "tables/TemporaryDirectory.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <optional>
 
 namespace mirvo::test {
 namespace {
@@ -19,43 +15,32 @@ namespace {
 /// The first two visitors of a fresh server.
 constexpr char kFirstId[] = "10000001";
 
-class Friends : public ::testing::Test {
+class Friends : public Journey {
 protected:
     Friends() {
         // The second phone plays on the first one's servers.
-        std::filesystem::create_directories(m_first.path() / "local-server");
-        std::filesystem::create_directory_symlink(m_first.path() / "local-server", m_second.path() / "local-server");
+        std::filesystem::create_directories(profile() / "local-server");
+        std::filesystem::create_directory_symlink(profile() / "local-server", m_second.path() / "local-server");
     }
-    void TearDown() override { leave(); }
+    /// The journey takes no pictures, so its frames go undrawn.
+    drive::Driver::Options driverOptions() override {
+        drive::Driver::Options options = Journey::driverOptions();
+        options.draw = false;
+        return options;
+    }
 
     /// Starts the game on one of the two phones.
-    void play(bool first) {
-        leave();
-        // The journey takes no pictures, so its frames go undrawn.
-        m_driver.emplace(drive::Driver::Options{.dataDir = (first ? m_first : m_second).path(), .draw = false});
-    }
-    void leave() {
-        if (m_driver) {
-            EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
-            m_driver.reset();
-        }
-    }
+    void play(bool first) { phone(first ? profile() : m_second.path()); }
 
-    void step(double seconds) { m_driver->step(seconds); }
+    /// A tap, and the moment that the wait overlay of its request lingers after the answer.
     void tap(std::string_view textOrTag) {
-        EXPECT_TRUE(m_driver->tap(textOrTag)) << "nothing shown to tap reads \"" << textOrTag << "\"";
+        Journey::tap(textOrTag);
         settle();
     }
-    void waitFor(std::string_view text, double seconds = 10) {
-        EXPECT_TRUE(m_driver->waitFor(text, seconds)) << "\"" << text << "\" did not show within " << seconds << " s";
-    }
-    bool shows(std::string_view text) { return m_driver->waitFor(text, 0); }
     bool showsPicture(const std::string& picture) {
-        const auto nodes = m_driver->nodes();
+        const auto nodes = driver().nodes();
         return std::any_of(nodes.begin(), nodes.end(), [&](const auto& node) { return node.picture == picture; });
     }
-    /// The wait overlay of a request lingers a moment after the answer, and replies are handled shortly after.
-    void settle() { step(0.5); }
     /// A message box read and closed.
     void confirm(std::string_view text) {
         waitFor(text);
@@ -65,50 +50,10 @@ protected:
     /// A follow counts towards an achievement a second later, which the server is told of.
     void followed() { step(1.5); }
 
-    /// A new visitor with a name, on the main menu past its notices.
-    void join(const std::string& name) {
-        waitFor("快速登录");
-        tap("快速登录");
-        waitFor("GO");
-        tap("请输入昵称");
-        EXPECT_TRUE(m_driver->type(name));
-        tap("GO");
-        passTheNotices();
-    }
-    void comeBack() {
-        waitFor("开始游戏");
-        tap("开始游戏");
-        passTheNotices();
-    }
-    void passTheNotices() {
-        waitFor("成长之路");
-        settle();
-        RoadWalk(*m_driver).passTheTutorial();
-        if (shows("知道了")) {
-            tap("知道了");
-            if (shows("领取奖励")) {
-                tap("领取奖励");
-                waitFor("恭喜您获得");
-                tap("确定");
-                tap("关 闭");
-            }
-        }
-    }
-
-    void tapPicture(const std::string& picture) {
-        const auto nodes = m_driver->nodes();
-        const auto found =
-            std::find_if(nodes.rbegin(), nodes.rend(), [&](const auto& node) { return node.picture == picture; });
-        ASSERT_NE(found, nodes.rend()) << "no " << picture;
-        m_driver->tap(
-            {found->box.origin.x + found->box.size.width / 2, found->box.origin.y + found->box.size.height / 2});
-        settle();
-    }
-
     /// The account id of the first head shown whose id passes the test, or 0.
     template <class Test>
     int firstHead(Test test) {
-        for (const auto& node : m_driver->nodes()) {
+        for (const auto& node : driver().nodes()) {
             if (node.className == "HeadPortraits" && test(node.tag)) {
                 return node.tag;
             }
@@ -118,9 +63,9 @@ protected:
 
     /// Taps the head in a list whose player has this account id.
     void tapHead(int accountId) {
-        for (const auto& node : m_driver->nodes()) {
+        for (const auto& node : driver().nodes()) {
             if (node.className == "HeadPortraits" && node.tag == accountId) {
-                m_driver->tap(
+                driver().tap(
                     {node.box.origin.x + node.box.size.width / 2, node.box.origin.y + node.box.size.height / 2});
                 settle();
                 return;
@@ -129,26 +74,21 @@ protected:
         ADD_FAILURE() << "no head of " << accountId;
     }
 
-    drive::Driver& driver() { return *m_driver; }
     static DataManagement& store() { return *DataManagement::getInstance(); }
 
 private:
-    TemporaryDirectory m_first;
     TemporaryDirectory m_second;
-    std::optional<drive::Driver> m_driver;
 };
 
 TEST_F(Friends, TwoPlayersFindFollowAndGiveStaminaAndTheMailBringsItHome) {
-    play(true);
-    join("小明");
+    joinAs("小明");
     tap("306");
     waitFor(std::string("ID:") + kFirstId);
     tap("1"); // a card's back button has no caption
-    leave();
 
     // The second player finds the first by id, follows and gives stamina, to one and then to all.
     play(false);
-    join("小红");
+    joinAs("小红");
     tap("302");
     waitFor("好     友");
     tap("请输入需要查找的玩家ID");
@@ -166,7 +106,6 @@ TEST_F(Friends, TwoPlayersFindFollowAndGiveStaminaAndTheMailBringsItHome) {
     confirm("成功为您的所有好友补充体力！");
     tap("挑战");
     EXPECT_EQ(store()._challengeEnemyId, 10000001);
-    leave();
 
     // The first player's mail: the welcome mails, the stamina and the follow.
     play(true);

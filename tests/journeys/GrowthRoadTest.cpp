@@ -33,16 +33,12 @@ protected:
     static DataManagement& store() { return *DataManagement::getInstance(); }
     RoadWalk walk() { return RoadWalk(driver()); }
 
-    /// A new visitor named on the name form, on the main menu.
+    /// A new visitor named on the name form, on the main menu after the first duel.
     void arrive(const std::string& name) {
         waitFor("快速登录");
         tap("快速登录");
-        waitFor("GO");
-        step(0.3);
-        tap("请输入昵称");
-        type(name);
-        tap("GO");
-        waitFor("成长之路");
+        chooseName(name);
+        passTheFirstDuel();
         step(0.3);
     }
 
@@ -56,25 +52,6 @@ protected:
         road.takeTheResult();
     }
 
-    /// Starts the game again on the same account and passes the notices and the day's sign-in.
-    void comeBack() {
-        waitFor("开始游戏");
-        tap("开始游戏");
-        waitFor("成长之路");
-        step(0.5);
-        if (walk().shows("知道了")) {
-            tap("知道了");
-            step(0.5);
-        }
-        if (walk().shows("领取奖励")) {
-            tap("领取奖励");
-            waitFor("恭喜您获得");
-            tap("确定");
-            step(0.3);
-            tap("关 闭");
-            step(0.3);
-        }
-    }
     std::unique_ptr<server::Database> database() {
         return server::Database::open(profile() / "local-server" / "mirvo-server.sqlite");
     }

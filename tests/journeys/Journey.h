@@ -1,6 +1,8 @@
 #pragma once
 
 #include "drive/Driver.h"
+#include "journeys/DuelBoard.h"
+#include "journeys/RoadWalk.h"
 #include "tables/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
@@ -51,7 +53,10 @@ protected:
     void phone(const std::filesystem::path& dataDir, std::int64_t startMilliseconds = 0) {
         EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
         m_driver.reset();
-        m_driver.emplace(drive::Driver::Options{.dataDir = dataDir, .startMilliseconds = startMilliseconds});
+        drive::Driver::Options options = driverOptions();
+        options.dataDir = dataDir;
+        options.startMilliseconds = startMilliseconds;
+        m_driver.emplace(std::move(options));
     }
 
     /// How the game is driven: on the journey's own profile, a frame each 1/60 s, every frame drawn.
@@ -96,7 +101,17 @@ protected:
     }
     /// Plays the answer scene's board to its end as a player who knows the answers: a slide over each word of a
     /// crossword, then a tap on each character that its cells lack, among the candidates.
-    void answerTheBoard();
+    void answerTheBoard() {
+        ASSERT_TRUE(runUntil(
+            [] {
+                const GameScene* game = DataManagement::getInstance()->GetGameScene();
+                return game && game->canTouch();
+            },
+            15))
+            << "the board's clock never started";
+        step(0.2);
+        RoadWalk(*m_driver).solve();
+    }
     /// Whether something on screen shows the text now.
     bool shows(std::string_view text) { return m_driver->waitFor(text, 0); }
     /// Half a second: long enough for a reply of the game's own servers and a popup's opening.
@@ -112,17 +127,27 @@ protected:
         settle();
     }
 
-    /// A new visitor with this name, on the main menu past its notices.
+    /// A new visitor with this name: the story and the guided duel of a first login, then the main menu past
+    /// the growth road's tutorial and the notices.
     void joinAs(const std::string& name) {
         waitFor("快速登录");
         tap("快速登录");
+        beginAs(name);
+    }
+    /// From a new account's name form on: the name, the first duel, and the main menu past its notices.
+    void beginAs(const std::string& name) {
+        chooseName(name);
+        passTheFirstDuel();
+        passTheNotices();
+        waitFor(name);
+    }
+    /// The name form of a new player: a name typed, and GO.
+    void chooseName(const std::string& name) {
         waitFor("GO");
-        settle();
+        settle(); // the form slides in
         tap("请输入昵称");
         type(name);
         tap("GO");
-        passTheNotices();
-        waitFor(name);
     }
     /// The player of this profile starts the game again, up to the main menu.
     void comeBack() {
@@ -130,21 +155,28 @@ protected:
         tap("开始游戏");
         passTheNotices();
     }
-    /// The main menu; the first of a run shows the announcements over it, and after them the day's sign-in when
-    /// it is due, whose reward is taken.
+
+    /// A new player's first login: the story and the guided duel, played without drawing the frames, to the
+    /// main menu.
+    void passTheFirstDuel() { duel::passTheFirstDuel(*m_driver); }
+
+    /// The main menu: a new player's growth-road tutorial, played without drawing the frames, then the
+    /// announcements that the first menu of a run shows, and after them the day's sign-in when it is due, whose
+    /// reward is taken.
     void passTheNotices() {
         waitFor("成长之路");
         settle();
-        if (!shows("知道了")) {
-            return;
+        RoadWalk(*m_driver).passTheTutorial();
+        if (shows("知道了")) {
+            tap("知道了");
+            settle();
         }
-        tap("知道了");
-        settle();
         if (shows("领取奖励")) {
             tap("领取奖励");
             waitFor("恭喜您获得");
             tap("确定");
             tap("关 闭");
+            settle();
         }
     }
 

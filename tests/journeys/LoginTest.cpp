@@ -2,7 +2,6 @@
 // registered from a visitor, a wrong password, a logout and another account, on the game's own servers.
 
 #include "journeys/Journey.h"
-#include "journeys/RoadWalk.h"
 
 #include "game/model/DataManagement.h"
 
@@ -15,39 +14,6 @@ namespace {
 
 class Login : public Journey {
 protected:
-    /// The name form of a new player: a name typed, GO, and the first main menu's announcements and sign-in.
-    void chooseName(const std::string& name) {
-        waitFor("GO");
-        settle();
-        tap("请输入昵称");
-        type(name);
-        tap("GO");
-        passTheNotices();
-        waitFor(name);
-    }
-
-    /// The main menu; the first of a run shows the announcements over it, and after them the day's sign-in when
-    /// it is due.
-    void passTheNotices() {
-        waitFor("成长之路");
-        settle();
-        RoadWalk(driver()).passTheTutorial();
-        if (!showsText("知道了")) {
-            return;
-        }
-        tap("知道了");
-        step(0.5);
-        if (showsText("领取奖励")) {
-            tap("领取奖励");
-            waitFor("恭喜您获得");
-            tap("确定");
-            tap("关 闭");
-        }
-    }
-
-    /// The wait overlay of a request lingers a moment after the answer, as the player sees.
-    void settle() { step(0.3); }
-
     void logOut() {
         // The strip's captions stand under their buttons: the button is tapped by its tag.
         tap("307");
@@ -81,34 +47,24 @@ protected:
         // The tap on the button ends the typing before it reaches the button.
         tap("登  录");
     }
-
-    bool showsText(const std::string& text) {
-        const auto nodes = driver().nodes();
-        return std::any_of(nodes.begin(), nodes.end(),
-                           [&](const drive::Driver::NodeInfo& node) { return node.text == text; });
-    }
 };
 
 TEST_F(Login, ANewVisitorNamesItselfAndComesBackToTheSameAccount) {
-    waitFor("快速登录");
-    tap("快速登录");
-    chooseName("小明同学");
+    joinAs("小明同学");
     EXPECT_EQ(driver().sceneClass(), "MainMenuScene");
-    EXPECT_TRUE(showsText("智慧值：0"));
+    // The guided first duel is lost, as it is meant to be, and pays the wisdom of a lost duel once.
+    EXPECT_TRUE(shows("智慧值：1"));
 
     restart();
     // A device that has reached the menu starts the game from the upper button.
-    waitFor("开始游戏");
-    tap("开始游戏");
-    passTheNotices();
-    EXPECT_TRUE(showsText("小明同学"));
-    EXPECT_FALSE(showsText("GO"));
+    comeBack();
+    EXPECT_TRUE(shows("小明同学"));
+    EXPECT_TRUE(shows("智慧值：1"));
+    EXPECT_FALSE(shows("GO"));
 }
 
 TEST_F(Login, AVisitorRegistersItsAccountAndLogsInWithItAfterALogout) {
-    waitFor("快速登录");
-    tap("快速登录");
-    chooseName("注册的人");
+    joinAs("注册的人");
     logOut();
 
     settle();
@@ -118,17 +74,17 @@ TEST_F(Login, AVisitorRegistersItsAccountAndLogsInWithItAfterALogout) {
     registerAs("xiaoming01", "secret99");
     // The visitor's progress came along: its name, and no name form.
     passTheNotices();
-    EXPECT_TRUE(showsText("注册的人"));
+    EXPECT_TRUE(shows("注册的人"));
 
     logOut();
     settle();
     tap("切换账号");
     waitFor("登  录");
     // The form opens with the account just used.
-    EXPECT_TRUE(showsText("xiaoming01"));
+    EXPECT_TRUE(shows("xiaoming01"));
     tap("登  录");
     passTheNotices();
-    EXPECT_TRUE(showsText("注册的人"));
+    EXPECT_TRUE(shows("注册的人"));
 }
 
 TEST_F(Login, AWrongPasswordIsRefusedAndTheKeptOneStillLetsThePlayerIn) {
@@ -137,7 +93,7 @@ TEST_F(Login, AWrongPasswordIsRefusedAndTheKeptOneStillLetsThePlayerIn) {
     waitFor("注  册");
     tap("注  册");
     registerAs("xiaohong02", "secret77");
-    chooseName("小红");
+    beginAs("小红");
     logOut();
     settle();
 
@@ -159,7 +115,7 @@ TEST_F(Login, AWrongPasswordIsRefusedAndTheKeptOneStillLetsThePlayerIn) {
     waitFor("登  录");
     tap("登  录");
     passTheNotices();
-    EXPECT_TRUE(showsText("小红"));
+    EXPECT_TRUE(shows("小红"));
 }
 
 TEST_F(Login, AfterALogoutAnotherAccountIsRegisteredAndNamed) {
@@ -168,7 +124,7 @@ TEST_F(Login, AfterALogoutAnotherAccountIsRegisteredAndNamed) {
     waitFor("注  册");
     tap("注  册");
     registerAs("first003", "secret55");
-    chooseName("第一个人");
+    beginAs("第一个人");
     logOut();
     settle();
     tap("切换账号");
@@ -176,24 +132,22 @@ TEST_F(Login, AfterALogoutAnotherAccountIsRegisteredAndNamed) {
     tap("注  册");
     registerAs("second03", "secret66");
     // A new account: the name form again, and the menu under the new name.
-    chooseName("第二个人");
-    EXPECT_FALSE(showsText("第一个人"));
+    beginAs("第二个人");
+    EXPECT_FALSE(shows("第一个人"));
 }
 
 TEST_F(Login, TheSettingsPageTellsTheAccountTakesFeedbackAndRedeemsAGiftCode) {
-    waitFor("快速登录");
-    tap("快速登录");
-    chooseName("设置的人");
+    joinAs("设置的人");
     tap("307");
     waitFor("查看账号");
     tap("查看账号");
     waitFor("账号密码请妥善保管");
-    EXPECT_TRUE(showsText("密码：******"));
+    EXPECT_TRUE(shows("密码：******"));
     tap("密码：******");
-    EXPECT_TRUE(showsText("密码：908172"));
+    EXPECT_TRUE(shows("密码：908172"));
     driver().tap({540, 100});
     settle();
-    EXPECT_FALSE(showsText("账号密码请妥善保管"));
+    EXPECT_FALSE(shows("账号密码请妥善保管"));
 
     tap("请输入您的个人意见,我们会认真对待!");
     type("第三关的提示不太清楚");
@@ -225,9 +179,7 @@ std::map<std::filesystem::path, std::string> filesBelow(const std::filesystem::p
 TEST_F(Login, NoPasswordSessionIdOrGiftCodeIsKeptInTheClearOrLogged) {
     constexpr char kPassword[] = "hush4417";
     constexpr char kGiftCode[] = "QX7ZK2P9";
-    waitFor("快速登录");
-    tap("快速登录");
-    chooseName("守密的人");
+    joinAs("守密的人");
     logOut();
     settle();
     tap("切换账号");

@@ -2,7 +2,6 @@
 // list as it stands, on the game's own servers.
 
 #include "journeys/Journey.h"
-#include "journeys/RoadWalk.h"
 
 #include "game/model/DataManagement.h"
 #include "server/Database.h"
@@ -27,13 +26,11 @@ class MailJourney : public Journey {
 protected:
     static const OwnInformation& own() { return DataManagement::getInstance()->_userData._OwnInformation; }
 
-    /// The wait overlay of a request lingers a moment after the answer, and replies are handled shortly after.
-    void settle() { step(0.5); }
+    /// A tap, and the moment that the wait overlay of its request lingers after the answer.
     void press(std::string_view textOrTag) {
         tap(textOrTag);
         settle();
     }
-    bool shows(std::string_view text) { return driver().waitFor(text, 0); }
     int countPicture(const std::string& picture) {
         const auto shown = driver().nodes();
         return static_cast<int>(
@@ -49,40 +46,14 @@ protected:
                         "SELECT ?, 1, ?, '系统奖励', ?, MAX(sent_at), ?, ? FROM mails WHERE accid = ?",
                         kPlayerId, currency.mailKind, body, currency.itemType, amount, kPlayerId);
     }
-
-    void join() {
-        waitFor("快速登录");
-        press("快速登录");
-        waitFor("GO");
-        tap("请输入昵称");
-        type("小明");
-        press("GO");
-        passTheNotices();
-    }
-    void passTheNotices() {
-        waitFor("成长之路");
-        settle();
-        RoadWalk(driver()).passTheTutorial();
-        if (shows("知道了")) {
-            press("知道了");
-        }
-        if (shows("领取奖励")) {
-            press("领取奖励");
-            waitFor("恭喜您获得");
-            press("确定");
-            press("关 闭");
-        }
-    }
 };
 
 TEST_F(MailJourney, CollectingAllIsRefusedWhenAMailHasGoneAndTheRetryCollectsWhatIsLeftOnce) {
-    join();
+    joinAs("小明");
     restartAt(0);
     send(kGold, 300, "送上300金币");
     send(kDiamonds, 20, "送上20钻石");
-    waitFor("开始游戏");
-    press("开始游戏");
-    passTheNotices();
+    comeBack();
     const OwnInformation start = own();
 
     press("303");

@@ -44,7 +44,7 @@ TEST_F(Screenshots, OfANewPlayersFirstMinutes) {
     type("小明同学");
     shoot("name");
     tap("GO");
-    waitFor("成长之路");
+    passTheFirstDuel();
     step(0.3);
     RoadWalk(driver()).passTheTutorial();
     if (showsText("知道了")) {

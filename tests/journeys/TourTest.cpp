@@ -187,7 +187,11 @@ TEST_F(Tour, ANewPlayerLooksAtEveryScreenOfTheMenu) {
     tap("请输入昵称");
     type("小明同学");
     tap("GO");
-    waitFor("成长之路");
+    // The first login tells the new player's story, which leads into the guided duel.
+    ASSERT_TRUE(runUntil([this] { return driver().sceneClass() == "Newhandanimation"; }, 20));
+    step(5);
+    picture("new-player-story");
+    passTheFirstDuel();
     settle();
     picture("growth-tutorial");
     RoadWalk(driver()).passTheTutorial();

@@ -7,7 +7,6 @@
 #include "game/net/NetManager.h"
 #include "game/session/NetWorkManager.h"
 #include "journeys/Journey.h"
-#include "journeys/RoadWalk.h"
 #include "wire/FrameSplitter.h"
 #include "wire/Messages.h"
 
@@ -99,31 +98,6 @@ class Trouble : public Journey {
 protected:
     void settle() { step(0.3); }
 
-    /// A new visitor, named, on the main menu with the notices passed.
-    void reachTheMenu(const std::string& name) {
-        waitFor("快速登录");
-        tap("快速登录");
-        waitFor("GO");
-        settle();
-        tap("请输入昵称");
-        type(name);
-        tap("GO");
-        waitFor("成长之路");
-        settle();
-        RoadWalk(driver()).passTheTutorial();
-        waitFor("知道了");
-        settle();
-        tap("知道了");
-        step(0.5);
-        if (driver().waitFor("领取奖励", 0)) {
-            tap("领取奖励");
-            waitFor("恭喜您获得");
-            tap("确定");
-            tap("关 闭");
-        }
-        waitFor(name);
-    }
-
     /// The second phone logs in with the account this device keeps, and enters the platform taking it over.
     void takeOverOnASecondPhone(SecondPhone& phone) {
         const DataManagement& store = *DataManagement::getInstance();
@@ -152,7 +126,7 @@ protected:
 };
 
 TEST_F(Trouble, APlayerThrownOutByASecondPhoneTakesTheAccountBack) {
-    reachTheMenu("两部手机");
+    joinAs("两部手机");
     SecondPhone phone(driver());
     takeOverOnASecondPhone(phone);
     waitFor("您的账号已在其他设备登录");
@@ -171,7 +145,7 @@ TEST_F(Trouble, APlayerThrownOutByASecondPhoneTakesTheAccountBack) {
 }
 
 TEST_F(Trouble, ADroppedPlatformConnectionLogsInAgainWithoutLeavingTheMenu) {
-    reachTheMenu("断线的人");
+    joinAs("断线的人");
     // The network takes the connection away.
     NetManager1::getInstance()->disconnect();
     step(2);

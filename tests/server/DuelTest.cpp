@@ -385,6 +385,9 @@ TEST_F(Duel, TheGuidedFirstDuelCountsTheWisdomOfItsLossOnce) {
     const auto info = reentered(a);
     EXPECT_EQ(info.wisdom(), 1u);
     EXPECT_EQ(topicWisdom(info, 20), 1u);
+    // Played once: the next entry finds it done, and the growth road's tutorial still open.
+    EXPECT_EQ(info.b_info().guide_schedule(2), 1u);
+    EXPECT_EQ(info.b_info().guide_schedule(1), 0u);
 }
 
 class DuelByMail : public Duel {

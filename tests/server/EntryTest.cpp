@@ -24,9 +24,9 @@ TEST_F(Entry, ANewPlayersSnapshotHoldsWhatTheClientNeeds) {
     EXPECT_EQ(extra.location(), "杭州");
     EXPECT_EQ(extra.achievement_size(), 16);
     ASSERT_GE(extra.guide_schedule_size(), 3);
-    // The growth road's tutorial waits for the new player; the duel's cannot be played yet and stands finished.
+    // The guided first duel waits for the new player, and the growth road's tutorial after it.
     EXPECT_EQ(extra.guide_schedule(1), 0u);
-    EXPECT_EQ(extra.guide_schedule(2), 1u);
+    EXPECT_EQ(extra.guide_schedule(2), 0u);
     EXPECT_THAT(player.b_friends().friends().friend_list(), Contains(Property(&msg::FriendInfo::accid, 1999u)));
 }
 

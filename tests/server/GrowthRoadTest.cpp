@@ -211,10 +211,13 @@ TEST_F(GrowthRoad, TheLevelListIsAnsweredAndTheTutorialEndsWhenRecorded) {
     EXPECT_EQ(list.pve_info(0).star(), 3u);
     EXPECT_EQ(list.pve_info(0).score(), 900u);
 
-    msg::RecordGuideReq done;
-    done.set_guide_type(msg::GT_PVE);
-    m_client->send(done);
-    EXPECT_EQ(m_client->receive<msg::RecordGuideResp>().result(), 0u);
+    // The guided first duel comes before the growth road's tutorial.
+    for (const msg::GuideType played : {msg::GT_PVP, msg::GT_PVE}) {
+        msg::RecordGuideReq done;
+        done.set_guide_type(played);
+        m_client->send(done);
+        EXPECT_EQ(m_client->receive<msg::RecordGuideResp>().result(), 0u);
+    }
     m_client.reset();
     server().settle();
     enter(logInAs(m_login.accname(), "908172"));

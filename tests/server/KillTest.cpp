@@ -5,6 +5,8 @@
 // MIRVO_KILLS chooses how many kills of each.
 
 #include "BuildPaths.h"
+#include "drive/Driver.h"
+#include "journeys/DuelBoard.h"
 #include "server/ServerTestKit.h"
 #include "tables/Json.h"
 #include "tables/PropertyList.h"
@@ -394,16 +396,18 @@ TEST(GameKills, AKilledGameComesBackToTheSamePlayer) {
     std::mt19937 random(setting("MIRVO_KILLS_SEED", 1));
     const TemporaryDirectory profile;
     {
-        GameProcess game(profile.path(), 1);
+        // The first start is played here, undrawn: the name, the story and the guided duel, and the main menu,
+        // whose first visit marks the device as a returning one.
+        drive::Driver game({.dataDir = profile.path(), .seed = 1, .draw = false});
         ASSERT_TRUE(game.waitFor("快速登录") && game.tap("快速登录"));
         ASSERT_TRUE(game.waitFor("GO"));
-        game.command("step 0.3");
+        game.step(0.3);
         ASSERT_TRUE(game.tap("请输入昵称"));
-        game.command(std::string("type ") + kName);
+        ASSERT_TRUE(game.type(kName));
         ASSERT_TRUE(game.tap("GO"));
-        // The main menu, whose first visit marks the device as a returning one.
-        ASSERT_TRUE(game.waitFor(kMainMenu));
-        game.command("step 0.5");
+        duel::passTheFirstDuel(game);
+        ASSERT_FALSE(HasFatalFailure());
+        game.step(0.5);
     }
     const std::uint32_t kills = setting("MIRVO_KILLS", kDefaultGameKills);
     for (std::uint32_t kill = 1; kill <= kills && !HasFailure(); ++kill) {
