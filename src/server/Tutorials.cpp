@@ -57,9 +57,10 @@ void installTutorials(Server& server) {
                 done[static_cast<std::size_t>(index)] = 1;
             }
         }
-        // The growth-road tutorial follows the first duel, so it is never done while the duel's is open.
-        if (done[kDuel] != 1) {
-            done[kGrowthRoad] = 0;
+        // The growth road's tutorial follows the first duel. A player who finished it while the duel could not be
+        // played yet is no new player, and is not led through the story and the duel now.
+        if (done[kGrowthRoad] == 1) {
+            done[kDuel] = 1;
         }
         auto& list = *info.mutable_b_info()->mutable_guide_schedule();
         list.Clear();

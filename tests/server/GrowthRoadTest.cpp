@@ -224,5 +224,15 @@ TEST_F(GrowthRoad, TheLevelListIsAnsweredAndTheTutorialEndsWhenRecorded) {
     EXPECT_EQ(snapshot.p_info().b_info().guide_schedule(1), 1u);
 }
 
+TEST_F(GrowthRoad, APlayerWhoFinishedItsTutorialBeforeTheGuidedDuelCameIsNotLedThroughTheDuel) {
+    sql(fmt::format("INSERT INTO tutorials_done (accid, guide_type, done_at) VALUES ({}, {}, 0)", m_accid,
+                    static_cast<int>(msg::GT_PVE)));
+    m_client.reset();
+    server().settle();
+    enter(logInAs(m_login.accname(), "908172"));
+    EXPECT_EQ(snapshot.p_info().b_info().guide_schedule(1), 1u);
+    EXPECT_EQ(snapshot.p_info().b_info().guide_schedule(2), 1u);
+}
+
 } // namespace
 } // namespace mirvo::test
