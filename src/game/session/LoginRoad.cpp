@@ -77,8 +77,8 @@ bool NetWorkManager::getIPByTime() {
         return false;
     }
     if (loginAddressUsed) {
-        // The server chosen last is dropped, whether or not it answered. A list reloaded since may be shorter
-        // than the place chosen then, and then nothing is dropped.
+        // The server chosen last gave no login reply: it is dropped. A list reloaded since may be shorter than the
+        // place chosen then, and then nothing is dropped.
         const auto at = static_cast<std::size_t>(store._loginPos);
         if (store._loginPos >= 0 && at < store.LoginIpVec.size() && at < store.LoginPortVec.size() &&
             at < store.LoginIndexVec.size()) {
@@ -132,6 +132,9 @@ void NetWorkManager::receiveLogin(int length, const std::string& body) {
     }
     DataManagement& store = session::store();
     session::logResult<msg::LoginResponse>(static_cast<int>(reply.result()));
+    // The server chosen last answered: it stays on the list for the next login, which drops only a server that
+    // never answered. Otherwise a list of one would say that the servers are down at the first login again.
+    loginAddressUsed = false;
     if (reply.result() != 0) {
         store._isAccountLogin = false;
         session::showResult(static_cast<int>(reply.result()));

@@ -70,7 +70,8 @@ public:
     // ---- The login road ----
     /// Reloads the login-server list into the data store.
     void initLoginIPAndPort();
-    /// Picks a login server by the clock among those left; the one chosen before is dropped first.
+    /// Picks a login server by the clock among those left; the one chosen before is dropped first, unless it
+    /// answered with a login reply.
     bool getIPByTime();
     /// Starts connecting 0 the login, 1 the platform or 2 the battle server.
     void connectServer(int which);

@@ -70,7 +70,8 @@ protected:
     void SetUp() override {
         LoginRoad::SetUp();
         Seam<Outbox>::connect(&net);
-        // The login server is listed three times, as the local server lists it: each attempt uses one up.
+        // The login server is listed three times, as the local server lists it: each attempt that it leaves
+        // unanswered uses one up.
         listServers(loginList({{"127.0.0.1", login.port()}, {"127.0.0.1", login.port()}, {"127.0.0.1", login.port()}}));
     }
 
@@ -156,6 +157,31 @@ TEST_F(LoginRoadOverLoopback, ANewPlayerChoosesANameBeforeEntering) {
     EXPECT_EQ(posts.seen,
               (std::vector<std::pair<std::string, std::string>>{{kNotificationSetName, kNotificationSetName}}));
     EXPECT_FALSE(platform.awaitFrame());
+}
+
+TEST_F(LoginRoadOverLoopback, ALoginServerThatAnsweredServesTheLoginAgainAfterADrop) {
+    // One login server, listed once: it answered, so the silent login after a drop goes to it again instead of
+    // telling the player that the servers are down.
+    listServers(loginList({{"127.0.0.1", login.port()}}));
+    Subscription quickStart = NotificationCentre::getInstance()->observe(
+        kNotificationFirstEnterGame, [](const Value&) { store().setDataToServerLogin(true, true, "", "", "", ""); });
+    session().setLoginType(NetWorkManager::kQuickLogin);
+    session().connectServer(0);
+    ASSERT_TRUE(login.accept());
+    ASSERT_TRUE(login.awaitFrame(MessageId::LoginRequest));
+    login.send(accepted(platform.port()));
+    login.close();
+    ASSERT_TRUE(platform.accept());
+    ASSERT_TRUE(platform.awaitFrame(MessageId::EnterServer));
+    platform.send(entered());
+    ASSERT_TRUE(platform.awaitFrame(MessageId::FDOpenTimeReq));
+
+    store()._menuTag = 3;
+    platform.close();
+    ASSERT_TRUE(login.accept());
+    ASSERT_TRUE(login.awaitFrame(MessageId::LoginRequest));
+    EXPECT_TRUE(routed.opened.empty());
+    EXPECT_EQ(store().LoginIndexVec, (std::vector<int>{1}));
 }
 
 TEST_F(LoginRoad, PicksTheServerByTheClockAndDropsTheOneUsedBefore) {
