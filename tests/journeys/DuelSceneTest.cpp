@@ -208,6 +208,33 @@ TEST_F(DuelScene, ALiveQuestionRunOutWaitsForTheOpponentUnlessTheOpponentHasGone
     EXPECT_EQ(opponentTotal(), 0);
 }
 
+TEST_F(DuelScene, ALiveDuelWhoseBattleConnectionWentDownEndsOnTheWayBackToTheMenu) {
+    enter();
+    waitOpen(1);
+    // The opponent went offline first; the questions close on the player's answer alone, but no result would come.
+    store()._isOpponentOnline = false;
+    step(0.1);
+    store()._isBattleLost = true;
+    step(0.1);
+    EXPECT_TRUE(Director::getInstance()->isPaused());
+    EXPECT_TRUE(driver().waitFor("您的网络出了问题，请重连！", 0));
+    tap("确 定");
+    step(0.5);
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    EXPECT_EQ(driver().sceneClass(), "MainMenuScene");
+}
+
+TEST_F(DuelScene, ARobotDuelPaysNoHeedToTheBattleConnection) {
+    store().SetIsMatchMatine(true);
+    store()._isBattleLost = true;
+    enter();
+    waitOpen(1);
+    step(0.5);
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    answer(1);
+    waitClosed();
+}
+
 TEST_F(DuelScene, AChallengeByMailShowsTheRecordedScoresAndReportsOnlyTheAnsweredQuestions) {
     store()._isMailChallenge = true;
     store()._pkMailId = 7001;

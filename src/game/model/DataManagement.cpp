@@ -145,6 +145,7 @@ void DataManagement::InitPVPGameStates() {
     IsCancelMatch = false;
     IsHandleChagenle = false;
     _isOpponentOnline = true;
+    _isBattleLost = false;
     _isNetworkOn = true;
     _isAnswerRight = false;
     IsPlayer_1AnswerOver = false;

@@ -228,6 +228,8 @@ public:
     int GameOverResult = 0;
     bool _isNetworkOn = true;
     bool _isOpponentOnline = true;
+    /// The battle connection of the duel in play went down without the game closing it.
+    bool _isBattleLost = false;
     bool _isOpponentScoreNew = false;
     int _serverTime = 0;
     int _gameServerTime = 0;

@@ -189,7 +189,9 @@ void NetWorkManager::closeSocket2() {
     incrementNum2.reset();
     session::store()._isInGame = false;
     if (NetManager2* battle = NetManager2::existingInstance()) {
+        m_closingBattle = true;
         battle->disconnect();
+        m_closingBattle = false;
     }
 }
 

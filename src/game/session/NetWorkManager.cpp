@@ -274,6 +274,9 @@ void NetWorkManager::connectionDropped(ConnectionKind connection) {
     if (connection == ConnectionKind::Platform) {
         m_entered = false;
         onPlatformDropped();
+    } else if (connection == ConnectionKind::Battle && !m_closingBattle) {
+        // Not the game's own close: the network or the server ended it, and a duel in play will hear nothing more.
+        session::store()._isBattleLost = true;
     }
 }
 

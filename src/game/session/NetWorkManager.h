@@ -228,6 +228,8 @@ private:
     void resetCarriedState();
 
     bool loginAddressUsed = false;
+    /// The game is closing the battle connection itself, which is no loss.
+    bool m_closingBattle = false;
     float tickAccumulator = 1.0f;
     int noticeTickCount = 0;
     MessageDispatcher dispatcher;

@@ -326,6 +326,13 @@ TEST_F(LoginRoad, TheBattleConnectionEntersWithTheAccountAlone) {
     store()._isInGame = true;
     session().closeSocket2();
     EXPECT_FALSE(store()._isInGame);
+
+    // Closing it is the game's own doing; a drop from elsewhere is a loss that the duel in play must learn of.
+    EXPECT_FALSE(store()._isBattleLost);
+    session().connectionDropped(ConnectionKind::Battle);
+    EXPECT_TRUE(store()._isBattleLost);
+    store().InitPVPGameStates();
+    EXPECT_FALSE(store()._isBattleLost);
 }
 
 } // namespace

@@ -258,13 +258,28 @@ void GameScene::PlayerNetWorkJudge() {
     }
     if (!store._isNetworkOn && !m_isNetTipShown) {
         m_isNetTipShown = true;
-        Director::getInstance()->pause();
-        if (auto tip = GameCapacity::createTip("PublicUI/bg.png", "您的网络出了问题，请重连！", "")) {
-            tip->setPosition(0.5f, 0);
-            addChild(tip, kNetworkTipZ);
-        }
-        StopTime();
+        showNetworkLost();
     }
+    // A live duel whose battle connection went down hears neither the opponent nor its result, so nothing would
+    // ever end it: it ends as when the device lost its network, also after the opponent went offline.
+    const bool liveDuel =
+        mode() == GAME_PVP && !store.GetIsMatchMatine() && !store._isMailChallenge && !store.getIsNewbieGuide();
+    if (liveDuel && store._isBattleLost && store.GameOverResult < 1) {
+        showNetworkLost();
+    }
+}
+
+void GameScene::showNetworkLost() {
+    if (m_isNetworkLostShown) {
+        return;
+    }
+    m_isNetworkLostShown = true;
+    Director::getInstance()->pause();
+    if (auto tip = GameCapacity::createTip("PublicUI/bg.png", "您的网络出了问题，请重连！", "")) {
+        tip->setPosition(0.5f, 0);
+        addChild(tip, kNetworkTipZ);
+    }
+    StopTime();
 }
 
 // ---- What the board asks ----

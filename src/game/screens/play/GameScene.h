@@ -96,8 +96,11 @@ public:
     void PVPModeNextTopic();
     /// Turns the board over and starts the mode's clock.
     void PlayFlixGridEffect();
-    /// Watches the connections: a rival gone offline, or the device's own network lost.
+    /// Watches the connections: a rival gone offline, the device's own network lost, or a live duel's battle
+    /// connection gone.
     void PlayerNetWorkJudge();
+    /// Stops the game under the box whose one way on is the main menu; once a game.
+    void showNetworkLost();
 
     // ---- Right answers (GameSceneAnswers.cpp) ----
 
@@ -244,6 +247,7 @@ private:
     int m_topicNum = 1;
     bool m_isTopicOver = false;
     bool m_isNetTipShown = false;
+    bool m_isNetworkLostShown = false;
     int m_netLost = 0;
     bool m_canTouch = false;
     int m_pveScore = 0;
