@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "game/board/ChoseWordMenu.h"
 #include "game/board/ModeManage.h"
 #include "game/board/Scoring.h"
 #include "game/model/DataManagement.h"
@@ -233,6 +234,37 @@ TEST_F(DuelScene, ARobotDuelPaysNoHeedToTheBattleConnection) {
     EXPECT_FALSE(Director::getInstance()->isPaused());
     answer(1);
     waitClosed();
+}
+
+TEST_F(DuelScene, EachSkillAnswerGoesToTheRequestItAnswersInTheOrderTheyWereSent) {
+    store().m_mapItemNum[10010] = 1;
+    store().m_mapItemNum[10008] = 1;
+    enter();
+    waitOpen(1);
+    tapPicture("Game/daoshi01.png");
+    tapPicture("Game/daoshi02.png");
+    tapPicture("Game/daoshi02.png");
+    EXPECT_EQ(sent(MessageId::PlayerUseItem).size(), 2u) << "a press while its request waits asks nothing more";
+
+    // Both answers come between two looks: the belko refused, the kalep let through.
+    store().answerItemUse(false);
+    store().answerItemUse(true);
+    step(0.5);
+    EXPECT_FALSE(board().GetIsUseDaoshi_1());
+    EXPECT_EQ(store().m_mapItemNum[10010], 1) << "the refused skill costs nothing";
+    EXPECT_TRUE(board().GetIsUseDaoshi_2());
+    EXPECT_EQ(store().m_mapItemNum[10008], 0);
+    const auto& buttons = board().GetChoseWordMenu();
+    EXPECT_EQ(
+        std::count_if(buttons.begin(), buttons.end(), [](const auto& button) { return button->GetIsErrorWord(); }), 8);
+
+    // After its refusal a press asks again, and the answer to that request plays it.
+    tapPicture("Game/daoshi01.png");
+    EXPECT_EQ(sent(MessageId::PlayerUseItem).size(), 3u);
+    store().answerItemUse(true);
+    step(0.5);
+    EXPECT_TRUE(board().GetIsUseDaoshi_1());
+    EXPECT_EQ(store().m_mapItemNum[10010], 0);
 }
 
 TEST_F(DuelScene, AChallengeByMailShowsTheRecordedScoresAndReportsOnlyTheAnsweredQuestions) {

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace mirvo {
@@ -132,6 +133,30 @@ void DataManagement::InitPlayerOzone() {
         card->_location = "火星人";
         card->_nickname = "XYZ";
     }
+}
+
+void DataManagement::SetIsUsedItem(bool value) {
+    if (value) {
+        answerItemUse(true);
+    } else {
+        m_itemUseAnswers.clear();
+        IsUsedItem = false;
+    }
+}
+
+void DataManagement::answerItemUse(bool granted) {
+    m_itemUseAnswers.push_back(granted);
+    IsUsedItem = IsUsedItem || granted;
+}
+
+std::optional<bool> DataManagement::takeItemUseAnswer() {
+    if (m_itemUseAnswers.empty()) {
+        return std::nullopt;
+    }
+    const bool granted = m_itemUseAnswers.front();
+    m_itemUseAnswers.pop_front();
+    IsUsedItem = std::find(m_itemUseAnswers.begin(), m_itemUseAnswers.end(), true) != m_itemUseAnswers.end();
+    return granted;
 }
 
 void DataManagement::InitPVPGameStates() {

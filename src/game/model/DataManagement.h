@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,8 +87,17 @@ public:
     void SetIsCancelMatch(bool value) { IsCancelMatch = value; }
     const bool& getIsHandleChagenle() const { return IsHandleChagenle; }
     void SetIsHandleChagenle(bool value) { IsHandleChagenle = value; }
+    /// Whether an answer that lets the player use an item waits to be taken.
     const bool& getIsUsedItem() const { return IsUsedItem; }
-    void SetIsUsedItem(bool value) { IsUsedItem = value; }
+    /// True: the server let the player use the item asked for last but not yet answered. False: every answer
+    /// still waiting is forgotten.
+    void SetIsUsedItem(bool value);
+    /// The server's answer to the oldest skill request not yet answered: true when it let the item be used.
+    /// The server answers the requests of a game in the order they were sent, and several answers may come
+    /// between two looks at them.
+    void answerItemUse(bool granted);
+    /// Takes the oldest answer not yet taken; none when no answer waits.
+    std::optional<bool> takeItemUseAnswer();
     bool GetIsFirstReadPKMail() const { return IsFirstReadPkMail; }
     void SetIsFirstReadPkMail(bool value) { IsFirstReadPkMail = value; }
     const bool& GetIsAccpectPKMail() const { return IsAccpectPKMail; }
@@ -295,6 +306,7 @@ public:
     bool IsCancelMatch = false;
     bool IsHandleChagenle = false;
     bool IsUsedItem = false;
+    std::deque<bool> m_itemUseAnswers;
     bool _isMailChallenge = false;
     int _pkEnemyId = 0;
     bool _isMainMenuFirst = false;

@@ -219,9 +219,8 @@ void NetWorkManager::receivePlayerUseItemResp(int length, const std::string& bod
         return;
     }
     session::logResult<msg::PlayerUseItemResp>(static_cast<int>(reply.result()));
-    if (reply.result() == 0) {
-        session::store().SetIsUsedItem(true);
-    }
+    // A refusal is shown nowhere, but it answers its request: the next answer belongs to the next request.
+    session::store().answerItemUse(reply.result() == 0);
 }
 
 void NetWorkManager::receivePlayerUseItemID(int length, const std::string& body) {

@@ -212,6 +212,11 @@ TEST_F(DuelHandlers, MatchingRepliesRaiseTheirFlagsOnlyWhenAccepted) {
     itemUsed.set_result(0);
     deliver(itemUsed);
     EXPECT_TRUE(store().getIsUsedItem());
+    // Each answer is kept for its own request, the refusal first.
+    EXPECT_EQ(store().takeItemUseAnswer(), false);
+    EXPECT_EQ(store().takeItemUseAnswer(), true);
+    EXPECT_EQ(store().takeItemUseAnswer(), std::nullopt);
+    EXPECT_FALSE(store().getIsUsedItem());
 
     msg::PlayerUseItem opponentItem;
     opponentItem.set_item_id(10010);

@@ -85,11 +85,13 @@ Handle<GameScene> GameScene::create() {
 bool GameScene::init() {
     m_topicNum = 1;
     DataManagement& store = *DataManagement::getInstance();
-    // Nothing of an earlier game may count in this one: its answer flags, its score and its chest.
+    // Nothing of an earlier game may count in this one: its answer flags, its score, its item answers and its
+    // chest.
     store.IsPlayer_1AnswerOver = false;
     store._isAnswerRight = false;
     store.IsOpponentReceive = false;
     store._userData._OwnInformation._score = 0;
+    store.SetIsUsedItem(false);
     store._chestResult = 0;
     store._chestType = 0;
     store._chestNum = 0;

@@ -8,6 +8,8 @@
 #include "game/board/BoardHost.h"
 #include "game/board/ModeManage.h"
 
+#include <deque>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -221,6 +223,9 @@ private:
     void requestSkill(int button, int itemId);
     /// Marks a skill's use as confirmed at once, in a game whose server takes no request for it.
     void confirmWithoutServer(int itemId);
+    /// The answer to the oldest skill request still waiting, when that request is this button's: true when the
+    /// skill may be played. An answer waits while an older request of another button is unanswered.
+    std::optional<bool> takeSkillAnswer(int button);
     /// Ends the duel question: the clock goes, the opponent's score of a recorded game is added as the kind of duel
     /// says, and the right answer is revealed.
     void closeDuelQuestion();
@@ -262,6 +267,8 @@ private:
     int m_robotResult = 0;
     /// The questions whose opponent's score has been added.
     std::set<int> m_opponentScored;
+    /// The mentor buttons whose item requests await the server's answer, oldest first.
+    std::deque<int> m_skillRequests;
 
     /// The competition game's end has run: its answers go once.
     bool m_isCompetitionEnded = false;

@@ -121,6 +121,10 @@ void GameScene::DaoshiSkill_selka() {
 }
 
 void GameScene::requestSkill(int button, int itemId) {
+    // A second press while the first waits for its answer would pay twice for one skill.
+    if (std::find(m_skillRequests.begin(), m_skillRequests.end(), button) != m_skillRequests.end()) {
+        return;
+    }
     const DataManagement& data = store();
     const bool ownBoard = itemId == kItemKalep || itemId == kItemDelvo;
     const EnumGameTpye mode = data.GetGameMode();
@@ -133,6 +137,7 @@ void GameScene::requestSkill(int button, int itemId) {
     } else if (data._isMailChallenge) {
         // A challenge by mail reports its items with its result: the use counts and plays at once.
         ModeManage::existingInstance()->m_UseItem_map[itemId] += 1;
+        m_skillRequests.push_back(button);
         confirmWithoutServer(itemId);
         send = false;
     } else if (data.getIsNewbieGuide()) {
@@ -141,6 +146,7 @@ void GameScene::requestSkill(int button, int itemId) {
         connection = ConnectionKind::Platform;
     }
     if (send) {
+        m_skillRequests.push_back(button);
         msg::PlayerUseItem request;
         request.set_item_id(static_cast<std::uint64_t>(itemId));
         sendRequest(connection, MessageId::PlayerUseItem, request);
@@ -168,14 +174,28 @@ void GameScene::confirmWithoutServer(int) {
     store().SetIsUsedItem(true);
 }
 
+std::optional<bool> GameScene::takeSkillAnswer(int button) {
+    if (m_skillRequests.empty() || m_skillRequests.front() != button) {
+        return std::nullopt;
+    }
+    const std::optional<bool> granted = store().takeItemUseAnswer();
+    if (granted) {
+        m_skillRequests.pop_front();
+        if (!*granted) {
+            // Refused: nothing is spent or played, and a new press asks again.
+            unschedule(kPolls[button - 1]);
+        }
+    }
+    return granted;
+}
+
 // ---- Confirmations ----
 
 void GameScene::UseItemjudge_1(float) {
     ModeManage* board = ModeManage::existingInstance();
-    if (!board || board->GetIsUseDaoshi_1() || !store().getIsUsedItem()) {
+    if (!board || board->GetIsUseDaoshi_1() || takeSkillAnswer(1) != true) {
         return;
     }
-    store().SetIsUsedItem(false);
     spendCard(kItemBelko);
     spendUse(*board);
     announce(1);
@@ -191,10 +211,9 @@ void GameScene::UseItemjudge_1(float) {
 
 void GameScene::UseItemjudge_2(float) {
     ModeManage* board = ModeManage::existingInstance();
-    if (!board || board->GetIsUseDaoshi_2() || !store().getIsUsedItem()) {
+    if (!board || board->GetIsUseDaoshi_2() || takeSkillAnswer(2) != true) {
         return;
     }
-    store().SetIsUsedItem(false);
     spendCard(kItemKalep);
     spendUse(*board);
     kalepSkill();
@@ -209,12 +228,11 @@ void GameScene::UseItemjudge_2(float) {
 
 void GameScene::UseItemjudge_3(float) {
     ModeManage* board = ModeManage::existingInstance();
-    if (!board || board->GetIsUseDaoshi_3() || !store().getIsUsedItem()) {
+    if (!board || board->GetIsUseDaoshi_3() || takeSkillAnswer(3) != true) {
         return;
     }
     spendCard(kItemDelvo);
     DelvoSkill();
-    store().SetIsUsedItem(false);
     // Delvo's judge may have ended the game's board; what is left of it is found again.
     board = ModeManage::existingInstance();
     if (board) {
@@ -231,10 +249,9 @@ void GameScene::UseItemjudge_3(float) {
 
 void GameScene::UseItemjudge_4(float) {
     ModeManage* board = ModeManage::existingInstance();
-    if (!board || board->GetIsUseDaoshi_4() || !store().getIsUsedItem()) {
+    if (!board || board->GetIsUseDaoshi_4() || takeSkillAnswer(4) != true) {
         return;
     }
-    store().SetIsUsedItem(false);
     m_gameUI->SelkaAttackEffect();
     spendCard(kItemSelka);
     spendUse(*board);
