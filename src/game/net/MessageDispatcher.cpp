@@ -16,4 +16,17 @@ MessageDispatcher::Handler MessageDispatcher::getReceiveHandler(std::uint32_t id
     return found != m_handlers.end() ? found->second : Handler();
 }
 
+void MessageDispatcher::acceptFrom(std::uint32_t id, std::initializer_list<ConnectionKind> connections) {
+    unsigned sources = 0;
+    for (const ConnectionKind connection : connections) {
+        sources |= bitOf(connection);
+    }
+    m_sources[id] = sources;
+}
+
+bool MessageDispatcher::accepts(std::uint32_t id, ConnectionKind connection) const {
+    const auto found = m_sources.find(id);
+    return found == m_sources.end() || (found->second & bitOf(connection)) != 0;
+}
+
 } // namespace mirvo

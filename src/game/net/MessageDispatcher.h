@@ -1,7 +1,10 @@
 #pragma once
 
+#include "game/model/Outbox.h"
+
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -12,7 +15,7 @@ namespace mirvo {
 inline constexpr char kReceiveNetData[] = "ReceiveNetData";
 
 /// Maps a message id to the handler that takes its body. One dispatcher serves all three connections, so
-/// a message is handled alike whichever connection brings it.
+/// a message is handled alike whichever of the connections that may bring it brings it.
 class MessageDispatcher {
 public:
     /// Takes the body's length and the body.
@@ -26,8 +29,18 @@ public:
     /// itself while it runs.
     Handler getReceiveHandler(std::uint32_t id) const;
 
+    /// Lets only these connections bring messages of the id: each server speaks for itself alone, and a
+    /// battle server, whose address comes over the network, must not log the player in elsewhere or pay out
+    /// gold. Without a restriction every connection may bring it.
+    void acceptFrom(std::uint32_t id, std::initializer_list<ConnectionKind> connections);
+    /// Whether the connection may bring messages of the id.
+    bool accepts(std::uint32_t id, ConnectionKind connection) const;
+
 private:
+    static unsigned bitOf(ConnectionKind connection) { return 1u << static_cast<unsigned>(connection); }
+
     std::map<std::uint32_t, Handler> m_handlers;
+    std::map<std::uint32_t, unsigned> m_sources;
 };
 
 } // namespace mirvo

@@ -67,6 +67,10 @@ void NetManager::handleFrame(const FrameSplitter::Frame& frame) {
         answerHeartbeat(frame.body);
         return;
     }
+    if (m_dispatcher && !m_dispatcher->accepts(id, m_kind)) {
+        log::warning("{} may not bring {:x} {}; it is dropped", m_name, id, messageLogName(id));
+        return;
+    }
     const MessageDispatcher::Handler handler = m_dispatcher ? m_dispatcher->getReceiveHandler(id) : nullptr;
     if (!handler) {
         // Only this frame is lost; the frames after it in the same read are still handled.

@@ -138,6 +138,16 @@ constexpr Registration kHandlers[] = {
 };
 // clang-format on
 
+/// The messages of the login and of the battle server; every other one comes from the platform server.
+constexpr MessageId kLoginMessages[] = {MessageId::LoginResponse};
+constexpr MessageId kBattleMessages[] = {
+    MessageId::EnterGameResp,       MessageId::SyncPlayerScore, MessageId::PlayerUseItem,
+    MessageId::NotifyPlayerOffline, MessageId::NotifyGameSync,  MessageId::PlayerLeaveGame,
+};
+/// A live duel ends and pays its skills on the battle server; a challenge by mail ends on the platform, and a
+/// skill against a robot or on the road is paid there too.
+constexpr MessageId kPlatformOrBattleMessages[] = {MessageId::NotifyGameResult, MessageId::PlayerUseItemResp};
+
 void loadTables(QuestionBankCache& cache) {
     // Each file is read before the cache is touched, so the lock is held only while a table goes in.
     XmlTable table;
@@ -223,6 +233,16 @@ void NetWorkManager::registerHandlers() {
         dispatcher.registerReceiveMessageHandler(
             toWire(entry.id),
             [this, handler = entry.handler](int length, const std::string& body) { (this->*handler)(length, body); });
+        dispatcher.acceptFrom(toWire(entry.id), {ConnectionKind::Platform});
+    }
+    for (const MessageId id : kLoginMessages) {
+        dispatcher.acceptFrom(toWire(id), {ConnectionKind::Login});
+    }
+    for (const MessageId id : kBattleMessages) {
+        dispatcher.acceptFrom(toWire(id), {ConnectionKind::Battle});
+    }
+    for (const MessageId id : kPlatformOrBattleMessages) {
+        dispatcher.acceptFrom(toWire(id), {ConnectionKind::Platform, ConnectionKind::Battle});
     }
 }
 

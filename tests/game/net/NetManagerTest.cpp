@@ -174,6 +174,16 @@ TEST_F(NetManagerTest, EveryWayOfCuttingTheStreamDeliversTheSameMessages) {
     }
 }
 
+TEST_F(NetManagerTest, AMessageFromAServerThatDoesNotSpeakItReachesNoHandler) {
+    // The login reply comes from the login server alone: a platform that sends it logs nobody in elsewhere.
+    dispatcher.acceptFrom(0x0206, {ConnectionKind::Login});
+    connect(platform);
+    server.send(frameBytes(0x0206, "login") + frameBytes(0x0101, "gold"));
+    ASSERT_TRUE(pollUntil([&] { return !handled.empty(); }));
+    EXPECT_EQ(handled, (std::vector<std::pair<std::uint32_t, std::string>>{{0x0101, "gold"}}));
+    EXPECT_EQ(answers, 1) << "the dropped message tells the screens nothing";
+}
+
 TEST_F(NetManagerTest, TheBattleConnectionKeepsTheGameServersTime) {
     NetManager2 battle;
     connect(battle);

@@ -314,6 +314,24 @@ TEST_F(LoginRoad, BackInFrontAsksForTheScheduleOnlyOnceThePlatformTookTheEntry) 
     EXPECT_TRUE(outbox.sent.empty());
 }
 
+TEST_F(LoginRoad, EachServerIsHeardOnlyOnWhatItSpeaks) {
+    const MessageDispatcher& dispatcher = session().getDispatcher();
+    struct Case {
+        MessageId id;
+        bool login, platform, battle;
+    };
+    for (const Case& row :
+         {Case{MessageId::LoginResponse, true, false, false}, Case{MessageId::EnterPlatResp, false, true, false},
+          Case{MessageId::UpdateGold, false, true, false}, Case{MessageId::SyncPlayerScore, false, false, true},
+          Case{MessageId::NotifyGameResult, false, true, true},
+          Case{MessageId::PlayerUseItemResp, false, true, true}}) {
+        SCOPED_TRACE(toWire(row.id));
+        EXPECT_EQ(dispatcher.accepts(toWire(row.id), ConnectionKind::Login), row.login);
+        EXPECT_EQ(dispatcher.accepts(toWire(row.id), ConnectionKind::Platform), row.platform);
+        EXPECT_EQ(dispatcher.accepts(toWire(row.id), ConnectionKind::Battle), row.battle);
+    }
+}
+
 TEST_F(LoginRoad, TheBattleConnectionEntersWithTheAccountAlone) {
     store()._userData._OwnInformation._accid = static_cast<int>(kPlayer);
     session().connectionUp(ConnectionKind::Battle);
