@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace mirvo {
 
 Director::Director() = default;
@@ -57,6 +61,11 @@ void Director::changeScene() {
     m_running->onEnter();
     m_fadeLeft = m_fadeLength;
     TextureCache::getInstance()->removeUnused();
+#if defined(__GLIBC__)
+    // Pictures are decoded into large buffers that the allocator keeps for reuse once they are freed; a change of
+    // scene frees the most, and gives the memory back rather than hold it for the rest of the run.
+    malloc_trim(0);
+#endif
 }
 
 void Director::step(float seconds) {

@@ -47,10 +47,11 @@ void Sprite::setSpriteFrame(SpriteFrameRef frame) {
         return;
     }
     m_pictureName = frame->name;
-    const bool sameTexture = m_frame && m_frame->texture == frame->texture;
+    // A grey copy is of one frame's pixels: another part of the same atlas needs its own.
+    const bool samePixels = m_frame && m_frame->texture == frame->texture && m_frame->pixels == frame->pixels;
     m_frame = std::move(frame);
     setContentSize(m_frame->size());
-    if (!sameTexture) {
+    if (!samePixels) {
         updateGreyTexture();
     }
 }
@@ -63,7 +64,7 @@ void Sprite::setGrey(bool grey) {
 }
 
 void Sprite::updateGreyTexture() {
-    m_greyTexture = m_grey && m_frame ? TextureCache::getInstance()->grey(m_frame->texture) : nullptr;
+    m_greyTexture = m_grey && m_frame ? TextureCache::getInstance()->grey(m_frame->texture, m_frame->pixels) : nullptr;
 }
 
 std::string Sprite::shownPicture() const {
@@ -80,6 +81,11 @@ void Sprite::draw(DrawContext& context, const Transform& toScene) {
     const Rect& pixels = m_frame->pixels;
     float left = pixels.minX() / width, right = pixels.maxX() / width;
     float top = pixels.minY() / height, bottom = pixels.maxY() / height;
+    if (m_greyTexture && m_greyTexture.get() != &texture) {
+        // The grey copy holds the frame's pixels alone.
+        left = top = 0;
+        right = bottom = 1;
+    }
     if (m_flipX) {
         std::swap(left, right);
     }

@@ -34,10 +34,24 @@ bool SpriteFrameCache::readList(const std::string& plistPath, AtlasList& list) {
     return true;
 }
 
-void SpriteFrameCache::addFrames(const AtlasList& list, const TextureRef& texture) {
-    for (const auto& [name, pixels] : list.frames) {
-        m_frames[name] = std::make_shared<const SpriteFrame>(SpriteFrame{texture, pixels, name});
+std::shared_ptr<SpriteFrameCache::Atlas> SpriteFrameCache::addList(AtlasList list) {
+    auto atlas = std::make_shared<Atlas>(Atlas{std::move(list), {}});
+    // An atlas read again replaces the frames of the same names, as a frame added by hand does.
+    atlas->texture = TextureCache::getInstance()->find(atlas->list.texturePath);
+    for (const auto& entry : atlas->list.frames) {
+        m_frames.erase(entry.first);
+        m_atlasFrames[entry.first] = atlas;
     }
+    return atlas;
+}
+
+TextureRef SpriteFrameCache::textureOf(Atlas& atlas) {
+    if (auto texture = atlas.texture.lock()) {
+        return texture;
+    }
+    TextureRef texture = TextureCache::getInstance()->texture(atlas.list.texturePath);
+    atlas.texture = texture;
+    return texture;
 }
 
 bool SpriteFrameCache::addAtlas(const std::string& plistPath) {
@@ -45,38 +59,46 @@ bool SpriteFrameCache::addAtlas(const std::string& plistPath) {
     if (!readList(plistPath, list)) {
         return false;
     }
-    addFrames(list, TextureCache::getInstance()->texture(list.texturePath));
+    addList(std::move(list));
     return true;
 }
 
 void SpriteFrameCache::addAtlasAsync(const std::string& plistPath, std::function<void(bool)> done) {
-    auto list = std::make_shared<AtlasList>();
-    if (!readList(plistPath, *list)) {
+    AtlasList list;
+    if (!readList(plistPath, list)) {
         if (done) {
             done(false);
         }
         return;
     }
-    TextureCache::getInstance()->loadAsync(list->texturePath,
-                                           [list, done = std::move(done)](const TextureRef& texture) {
-                                               // The cache may have ended with the scene that asked; then the frames
-                                               // are simply not wanted any more.
-                                               if (auto* cache = SpriteFrameCache::existingInstance()) {
-                                                   cache->addFrames(*list, texture);
-                                               }
-                                               if (done) {
-                                                   done(true);
-                                               }
-                                           });
+    const std::weak_ptr<Atlas> atlas = addList(std::move(list));
+    const std::string texturePath = atlas.lock()->list.texturePath;
+    TextureCache::getInstance()->loadAsync(texturePath, [atlas, done = std::move(done)](const TextureRef& texture) {
+        // The atlas may have gone with the cache, or been read again, meanwhile; then it wants nothing.
+        if (auto alive = atlas.lock()) {
+            alive->texture = texture;
+        }
+        if (done) {
+            done(true);
+        }
+    });
 }
 
 void SpriteFrameCache::add(const std::string& name, SpriteFrameRef frame) {
+    m_atlasFrames.erase(name);
     m_frames[name] = std::move(frame);
 }
 
-SpriteFrameRef SpriteFrameCache::find(const std::string& name) const {
-    const auto found = m_frames.find(name);
-    return found == m_frames.end() ? nullptr : found->second;
+SpriteFrameRef SpriteFrameCache::find(const std::string& name) {
+    if (const auto found = m_frames.find(name); found != m_frames.end()) {
+        return found->second;
+    }
+    const auto inAtlas = m_atlasFrames.find(name);
+    if (inAtlas == m_atlasFrames.end()) {
+        return nullptr;
+    }
+    Atlas& atlas = *inAtlas->second;
+    return std::make_shared<const SpriteFrame>(SpriteFrame{textureOf(atlas), atlas.list.frames.at(name), name});
 }
 
 SpriteFrameRef SpriteFrameCache::frame(const std::string& name) {
@@ -89,6 +111,7 @@ SpriteFrameRef SpriteFrameCache::frame(const std::string& name) {
 
 void SpriteFrameCache::removeAll() {
     m_frames.clear();
+    m_atlasFrames.clear();
 }
 
 } // namespace mirvo

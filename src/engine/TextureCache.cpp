@@ -7,6 +7,10 @@
 
 #include "engine/Log.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 namespace mirvo {
 namespace {
 
@@ -51,10 +55,17 @@ TextureRef TextureCache::texture(const std::string& path) {
     if (auto cached = find(path)) {
         return cached;
     }
-    return load(path, decodeFile(path));
+    auto image = decodeFile(path);
+    TextureRef texture = load(path, image);
+    // Kept until the next frame, for a screen that greys frames of the picture it has just loaded.
+    if (image) {
+        m_greySource = std::move(image);
+        m_greySourcePath = path;
+    }
+    return texture;
 }
 
-TextureRef TextureCache::load(const std::string& path, std::optional<Image> image) {
+TextureRef TextureCache::load(const std::string& path, const std::optional<Image>& image) {
     TextureRef texture = image ? uploadTexture(*image) : nullptr;
     if (!texture) {
         reportMissingAsset("picture", path);
@@ -108,6 +119,9 @@ void TextureCache::work() {
 }
 
 void TextureCache::deliverLoaded() {
+    // Once a frame: the picture decoded for grey copies is not kept for long.
+    m_greySource.reset();
+    m_greySourcePath.clear();
     std::vector<Decoded> decoded;
     {
         const std::lock_guard lock(m_guard);
@@ -140,26 +154,50 @@ std::size_t TextureCache::pendingLoads() const {
     return m_waiting.size();
 }
 
-TextureRef TextureCache::grey(const TextureRef& texture) {
+const Image* TextureCache::greySource(const std::string& path) {
+    if (m_greySourcePath != path || !m_greySource) {
+        m_greySource = decodeFile(path);
+        m_greySourcePath = path;
+    }
+    return m_greySource ? &*m_greySource : nullptr;
+}
+
+TextureRef TextureCache::grey(const TextureRef& texture, std::optional<Rect> pixels) {
     const std::string name = nameOf(texture.get());
     if (name.empty() || isPlaceholder(texture.get())) {
         return texture;
     }
-    const std::string key = kGreyPrefix + name;
+    const bool whole = !pixels || (pixels->origin.x == 0 && pixels->origin.y == 0 &&
+                                   pixels->size.width == static_cast<float>(texture->width()) &&
+                                   pixels->size.height == static_cast<float>(texture->height()));
+    const std::string key = whole ? kGreyPrefix + name
+                                  : fmt::format("{}{}#{},{},{},{}", kGreyPrefix, name, pixels->origin.x,
+                                                pixels->origin.y, pixels->size.width, pixels->size.height);
     if (auto cached = find(key)) {
         return cached;
     }
-    auto image = decodeFile(name);
-    if (!image) {
+    const Image* source = greySource(name);
+    if (!source) {
         return texture;
     }
-    auto& pixels = image->pixels;
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        const auto luminance =
-            static_cast<std::uint8_t>((pixels[i] * 299 + pixels[i + 1] * 587 + pixels[i + 2] * 114) / 1000);
-        pixels[i] = pixels[i + 1] = pixels[i + 2] = luminance;
+    int left = 0, top = 0, width = source->width, height = source->height;
+    if (!whole) {
+        left = std::clamp(static_cast<int>(pixels->origin.x), 0, source->width);
+        top = std::clamp(static_cast<int>(pixels->origin.y), 0, source->height);
+        width = std::clamp(static_cast<int>(pixels->size.width), 0, source->width - left);
+        height = std::clamp(static_cast<int>(pixels->size.height), 0, source->height - top);
     }
-    TextureRef made = uploadTexture(*image);
+    Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = &source->pixels[(static_cast<std::size_t>(top + y) * source->width + left) * 4];
+        std::uint8_t* to = &image.pixels[static_cast<std::size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x, from += 4, to += 4) {
+            const auto luminance = static_cast<std::uint8_t>((from[0] * 299 + from[1] * 587 + from[2] * 114) / 1000);
+            to[0] = to[1] = to[2] = luminance;
+            to[3] = from[3];
+        }
+    }
+    TextureRef made = uploadTexture(image);
     if (!made) {
         return texture;
     }

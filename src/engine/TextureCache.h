@@ -38,8 +38,9 @@ public:
     void finishLoading();
     std::size_t pendingLoads() const;
 
-    /// The picture in shades of grey, made once per picture.
-    TextureRef grey(const TextureRef& texture);
+    /// The picture in shades of grey, made once per picture; with `pixels`, only that part of it (a frame of an
+    /// atlas), as a texture of its own.
+    TextureRef grey(const TextureRef& texture, std::optional<Rect> pixels = std::nullopt);
     /// What a missing picture shows: a small chequered square.
     TextureRef placeholder();
     bool isPlaceholder(const Texture* texture) const;
@@ -56,12 +57,17 @@ private:
         std::optional<Image> image;
     };
 
-    TextureRef load(const std::string& path, std::optional<Image> image);
+    TextureRef load(const std::string& path, const std::optional<Image>& image);
+    /// The decoded picture behind a grey copy: a screen that greys many frames of one atlas decodes it once.
+    const Image* greySource(const std::string& path);
     void work();
 
     std::map<std::string, TextureRef> m_textures;
     std::map<std::string, std::vector<LoadedCallback>> m_waiting;
     TextureRef m_placeholder;
+    /// The last picture decoded now rather than in the background, or for grey copies, until the next frame.
+    std::string m_greySourcePath;
+    std::optional<Image> m_greySource;
 
     mutable std::mutex m_guard;
     std::condition_variable m_wake;

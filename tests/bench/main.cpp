@@ -8,6 +8,7 @@
 
 #include "drive/Driver.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -203,7 +204,9 @@ std::vector<Screen> tourScreens() {
 }
 
 struct Opened {
-    double milliseconds = -1; ///< negative when the screen is not built
+    double milliseconds = -1;     ///< negative when the screen is not built
+    double buildMilliseconds = 0; ///< of that, making the screen before its first frame
+    std::size_t labelsDrawn = 0;  ///< label textures made for its first frame
     std::size_t textureBytes = 0;
 };
 
@@ -211,10 +214,12 @@ struct Opened {
 /// while it shows.
 Opened openOnce(drive::Driver& driver, const Screen& screen) {
     const double start = threadMilliseconds();
+    const std::size_t labels = Label::rasterisedCount();
     Handle<Node> made = screen.make();
     if (!made) {
         return {};
     }
+    const double built = threadMilliseconds() - start;
     Node* shown = made.get();
     if (screen.page) {
         Director::getInstance()->runningScene()->addChild(std::move(made), 50);
@@ -223,6 +228,7 @@ Opened openOnce(drive::Driver& driver, const Screen& screen) {
     }
     driver.step(kFrameSeconds);
     const double spent = threadMilliseconds() - start;
+    const std::size_t labelsDrawn = Label::rasterisedCount() - labels;
     driver.step(1.5);
     const std::size_t textures = driver.stats().textureBytes;
     if (screen.page) {
@@ -231,7 +237,7 @@ Opened openOnce(drive::Driver& driver, const Screen& screen) {
         Seam<Routes>::get().openMainMenu();
     }
     driver.step(1);
-    return {spent, textures};
+    return {spent, built, labelsDrawn, textures};
 }
 
 void tour() {
@@ -241,6 +247,9 @@ void tour() {
     // Making the visitor's account hashes its password on the game's own server, in this process: memory that a
     // game on a shared server never spends, so the tour's peak starts after it.
     const double loginPeak = static_cast<double>(statusKilobytes("VmHWM")) / 1024.0;
+    std::fprintf(stderr, "on the menu: %ld MB resident (%ld MB anonymous, %ld MB of files), textures %.1f MB\n",
+                 statusKilobytes("VmRSS") / 1024, statusKilobytes("RssAnon") / 1024, statusKilobytes("RssFile") / 1024,
+                 megabytes(driver.stats().textureBytes));
     resetPeakMemory();
     std::size_t peakTextures = driver.stats().textureBytes;
     double worstFirst = 0;
@@ -248,15 +257,21 @@ void tour() {
     std::string worstFirstName;
     std::string worstAgainName;
     for (const Screen& screen : tourScreens()) {
-        const auto [first, shownTextures] = openOnce(driver, screen);
-        peakTextures = std::max(peakTextures, shownTextures);
-        const double again = openOnce(driver, screen).milliseconds;
+        const Opened opened = openOnce(driver, screen);
+        const double first = opened.milliseconds;
+        peakTextures = std::max(peakTextures, opened.textureBytes);
+        const Opened reopened = openOnce(driver, screen);
+        const double again = reopened.milliseconds;
         if (first < 0) {
             std::fprintf(stderr, "%s: not built\n", screen.name);
             continue;
         }
-        std::fprintf(stderr, "open %-13s first %6.1f ms, again %6.1f ms, textures %5.1f MB\n", screen.name, first,
-                     again, megabytes(shownTextures));
+        std::fprintf(stderr,
+                     "open %-13s first %6.1f ms (built in %5.1f, %3zu labels), again %6.1f ms (built in %5.1f, %3zu "
+                     "labels), textures %5.1f MB, peak so far %4ld MB\n",
+                     screen.name, first, opened.buildMilliseconds, opened.labelsDrawn, again,
+                     reopened.buildMilliseconds, reopened.labelsDrawn, megabytes(opened.textureBytes),
+                     statusKilobytes("VmHWM") / 1024);
         if (first > worstFirst) {
             worstFirst = first;
             worstFirstName = screen.name;

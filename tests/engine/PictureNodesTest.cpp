@@ -9,7 +9,12 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/RenderToImage.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/TextureMemory.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace mirvo {
@@ -115,6 +120,71 @@ TEST_F(PictureNodesTest, ClippingLimitsChildrenToItsRectangleOrOutsideIt) {
         area += call.clip->size.width * call.clip->size.height;
     }
     EXPECT_FLOAT_EQ(area, 1080 * 1920 - 200 * 50);
+}
+
+/// An atlas of two square frames side by side.
+void addAtlas(testing::FakePlatform& platform) {
+    platform.addPicture("Sheet/sheet.png", 64, 32);
+    std::string frames;
+    for (const auto& [name, x] : {std::pair{"left.png", 0}, std::pair{"right.png", 32}}) {
+        frames += fmt::format("<key>{}</key><dict><key>x</key><integer>{}</integer><key>y</key><integer>0</integer>"
+                              "<key>width</key><integer>32</integer><key>height</key><integer>32</integer></dict>",
+                              name, x);
+    }
+    platform.addFile("Sheet/sheet.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>texture</key>"
+                                          "<string>sheet.png</string><key>frames</key><dict>" +
+                                              frames + "</dict></dict></plist>");
+}
+
+TEST_F(PictureNodesTest, AtlasTextureIsHeldOnlyWhileItsFramesAreShown) {
+    addAtlas(platform);
+    const std::size_t before = liveTextureBytes();
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addAtlas("Sheet/sheet.plist"));
+    EXPECT_TRUE(SpriteFrameCache::getInstance()->contains("right.png"));
+    EXPECT_EQ(liveTextureBytes(), before) << "the list is read, the picture not yet";
+
+    auto shown = Sprite::createWithFrame("right.png");
+    EXPECT_EQ(shown->contentSize(), (Size{32, 32}));
+    EXPECT_EQ(liveTextureBytes(), before + 64 * 32 * 4);
+    TextureCache::getInstance()->removeUnused();
+    EXPECT_EQ(liveTextureBytes(), before + 64 * 32 * 4) << "a shown frame keeps its atlas";
+
+    shown.reset();
+    TextureCache::getInstance()->removeUnused();
+    EXPECT_EQ(liveTextureBytes(), before);
+    EXPECT_EQ(TextureCache::getInstance()->find("Sheet/sheet.png"), nullptr);
+
+    // Asked again, the picture is read again.
+    scene->addChild(Sprite::createWithFrame("left.png"));
+    const auto calls = frame();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].texture->width(), 64);
+    EXPECT_TRUE(missingAssets().empty());
+}
+
+TEST_F(PictureNodesTest, GreyFrameOfAnAtlasIsACopyOfThatFrameAlone) {
+    addAtlas(platform);
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addAtlas("Sheet/sheet.plist"));
+    auto right = Sprite::createWithFrame("right.png");
+    right->setGrey(true);
+    scene->addChild(right);
+    auto calls = frame();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].texture->width(), 32);
+    EXPECT_EQ(calls[0].texture->height(), 32);
+    for (const Vertex& corner : calls[0].vertices) {
+        EXPECT_TRUE(corner.texCoord.x == 0 || corner.texCoord.x == 1) << corner.texCoord.x;
+    }
+
+    // Another frame of the same atlas is greyed from its own pixels.
+    right->setSpriteFrame("left.png");
+    calls = frame();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].texture, nullptr);
+    EXPECT_EQ(calls[0].texture->width(), 32);
+    right->setGrey(false);
+    calls = frame();
+    EXPECT_EQ(calls[0].texture->width(), 64);
 }
 
 TEST_F(PictureNodesTest, NodeIsSavedAsAPictureOfItsSizeInWholePoints) {

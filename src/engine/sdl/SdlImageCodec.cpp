@@ -39,7 +39,12 @@ std::optional<Image> SdlImageCodec::decode(std::span<const std::byte> file) cons
     if (!decoded || decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide) {
         return std::nullopt;
     }
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    // A picture that comes out of the decoder in the wanted order is not converted; one that is not is let go
+    // once converted, so that a large picture is held twice at most, not three times.
+    SurfacePtr rgba = decoded->format->format == SDL_PIXELFORMAT_RGBA32
+                          ? std::move(decoded)
+                          : SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    decoded.reset();
     if (!rgba) {
         return std::nullopt;
     }
