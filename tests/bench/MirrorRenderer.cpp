@@ -100,11 +100,13 @@ void MirrorRenderer::drawTriangles(const Texture* texture, std::span<const Verte
     const BlendMode mode = blend;
     Call call{.kind = Call::Kind::Draw, .texture = bareTexture(texture)};
     call.blend = mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (const auto quad =
-            uprightQuad(vertices, indices, texture ? texture->width() : 1, texture ? texture->height() : 1)) {
+    if (const auto quads = uprightQuads(vertices, indices, texture ? texture->width() : 1,
+                                        texture ? texture->height() : 1, texture == nullptr)) {
         call.kind = Call::Kind::Copy;
-        call.quad = *quad;
-        current().push_back(std::move(call));
+        for (const SdlQuad& quad : *quads) {
+            call.quad = quad;
+            current().push_back(call);
+        }
         return;
     }
     call.vertices.reserve(vertices.size());

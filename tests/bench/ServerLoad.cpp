@@ -129,8 +129,8 @@ void awaitEach(std::vector<Client>& clients, MessageId id, OnFrame onFrame) {
     }
 }
 
-/// New visitors, each logged in and entered on the platform with a name.
-std::vector<Client> enterPlayers(const server::LocalServer& server, int count) {
+/// New visitors, each logged in and entered on the platform with a name; their account ids to `accids`.
+std::vector<Client> enterPlayers(const server::LocalServer& server, int count, std::vector<std::uint32_t>& accids) {
     msg::LoginRequest visitor;
     visitor.set_accname("");
     visitor.set_password("");
@@ -150,6 +150,10 @@ std::vector<Client> enterPlayers(const server::LocalServer& server, int count) {
     });
     for (Client& login : logins) {
         ::close(login.socket);
+    }
+    accids.clear();
+    for (const msg::LoginResponse& account : accounts) {
+        accids.push_back(account.accid());
     }
 
     std::vector<Client> players(logins.size());
@@ -176,49 +180,154 @@ std::vector<Client> enterPlayers(const server::LocalServer& server, int count) {
     return players;
 }
 
-/// The load: every client asks at a steady rate, and each answer of `replyId` ends the oldest request waiting on
-/// its connection. Heartbeats are answered, as the game answers them.
-void runLoad(std::vector<Client>& clients, const ServerLoadOptions& options, MessageId replyId,
-             std::vector<double>& latencies, long& sent) {
-    msg::GetRank request;
-    request.set_rank_type(msg::RT_IQ);
-    const std::string requestFrame = frameOf(request);
+/// The questions of a duel, a topic with a bank and a score that the rules allow on any question.
+constexpr int kDuelQuestions = 7;
+constexpr std::uint32_t kTopic = 14;
+constexpr std::uint32_t kAnswerScore = 100;
+
+/// Pairs the players in quick matches of the topic and enters each on the battle server; the battle connections,
+/// in the players' order, and for each player the index of the opponent.
+std::vector<Client> enterDuels(std::vector<Client>& players, const std::vector<std::uint32_t>& accids,
+                               std::uint16_t battlePort, std::vector<std::size_t>& opponents) {
+    msg::StartMatchReq match;
+    match.set_model(msg::GM_PVP);
+    match.set_type(kTopic);
+    const std::string matchFrame = frameOf(match);
+    for (Client& player : players) {
+        sendAll(player.socket, matchFrame);
+    }
+    std::vector<std::uint32_t> enemies(players.size());
+    awaitEach(players, MessageId::NotifyEnterGame, [&](std::size_t index, const FrameSplitter::Frame& frame) {
+        msg::NotifyEnterGame push;
+        push.ParseFromArray(frame.body.data(), static_cast<int>(frame.body.size()));
+        if (push.result() != 0) {
+            throw std::runtime_error("a duel did not open: " + std::to_string(push.result()));
+        }
+        enemies[index] = push.enemy_info().accid();
+    });
+    opponents.assign(players.size(), 0);
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        const auto found = std::find(accids.begin(), accids.end(), enemies[i]);
+        if (found == accids.end()) {
+            throw std::runtime_error("a player met someone outside the load");
+        }
+        opponents[i] = static_cast<std::size_t>(found - accids.begin());
+    }
+    std::vector<Client> battles(players.size());
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        battles[i].socket = connectTo(battlePort);
+        msg::EnterServer entry;
+        entry.set_accid(accids[i]);
+        sendAll(battles[i].socket, frameOf(entry));
+    }
+    awaitEach(battles, MessageId::EnterGameResp, [](std::size_t, const FrameSplitter::Frame& frame) {
+        msg::EnterGameResp entered;
+        entered.ParseFromArray(frame.body.data(), static_cast<int>(frame.body.size()));
+        if (entered.result() != 0) {
+            throw std::runtime_error("a player could not enter the duel: " + std::to_string(entered.result()));
+        }
+    });
+    return battles;
+}
+
+/// Each client's next moment to send, at its own offset within each interval.
+Clock::time_point dueOf(Clock::time_point start, std::chrono::milliseconds interval, int done, std::size_t index,
+                        std::size_t clients) {
+    return start + interval * done + interval * static_cast<long>(index) / static_cast<long>(clients);
+}
+
+/// The duels: every player answers the open question once its interval has come round, and the next one only
+/// when the opponent's score of the last has come, since the server takes no answer ahead of the open question.
+/// Each score is timed from its answer to its arrival at the opponent. Heartbeats are answered, as the game does.
+void runDuels(std::vector<Client>& battles, const std::vector<std::size_t>& opponents, const ServerLoadOptions& options,
+              std::vector<double>& latencies, long& sent, long& lost) {
+    msg::PlayerPvpAnswer answer;
+    answer.set_score(kAnswerScore);
+    const std::string answerFrame = frameOf(answer);
     const std::string heartbeat = frameOf(msg::Heartbeat());
+    const auto interval = std::chrono::milliseconds(options.intervalMilliseconds);
+    const auto start = Clock::now() + std::chrono::milliseconds(200);
+    const std::size_t count = battles.size();
+    std::vector<int> answered(count, 0);
+    std::vector<int> scoresSeen(count, 0); ///< of the opponent's answers
+    std::vector<std::vector<Clock::time_point>> sentAt(count);
+    auto polled = pollSet(battles);
+    const auto onFrame = [&](Client& client, const FrameSplitter::Frame& frame) {
+        const auto index = static_cast<std::size_t>(&client - battles.data());
+        if (frame.header.messageId == toWire(MessageId::Heartbeat)) {
+            sendAll(client.socket, heartbeat);
+        } else if (frame.header.messageId == toWire(MessageId::SyncPlayerScore)) {
+            msg::SyncPlayerScore score;
+            score.ParseFromArray(frame.body.data(), static_cast<int>(frame.body.size()));
+            const auto& times = sentAt[opponents[index]];
+            const auto bout = static_cast<std::size_t>(score.bout());
+            if (bout >= 1 && bout <= times.size()) {
+                latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - times[bout - 1]).count());
+            }
+            scoresSeen[index] = std::max(scoresSeen[index], static_cast<int>(score.bout()));
+        }
+    };
+    const auto finished = [&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (scoresSeen[i] < kDuelQuestions && !battles[i].closed) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // However slow the server, the load ends: every answer has had time many times over.
+    const auto deadline = start + interval * kDuelQuestions * 4 + kGrace;
+    while (!finished() && Clock::now() < deadline) {
+        const auto now = Clock::now();
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool open = answered[i] < kDuelQuestions && scoresSeen[i] >= answered[i];
+            if (open && !battles[i].closed && now >= dueOf(start, interval, answered[i], i, count)) {
+                sentAt[i].push_back(now);
+                sendAll(battles[i].socket, answerFrame);
+                ++answered[i];
+                ++sent;
+            }
+        }
+        readReady(battles, polled, 1, onFrame);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        lost += static_cast<long>(answered[opponents[i]]) - scoresSeen[i];
+    }
+}
+
+/// The same pace against the echo server: each client sends the answers that a duel has, each echo timed.
+void runEchoes(std::vector<Client>& clients, const ServerLoadOptions& options, std::vector<double>& latencies) {
+    msg::PlayerPvpAnswer answer;
+    answer.set_score(kAnswerScore);
+    const std::string answerFrame = frameOf(answer);
     const auto interval = std::chrono::milliseconds(options.intervalMilliseconds);
     const auto start = Clock::now() + std::chrono::milliseconds(200);
     std::vector<int> done(clients.size(), 0);
     auto polled = pollSet(clients);
-    const auto onFrame = [&](Client& client, const FrameSplitter::Frame& frame) {
-        if (frame.header.messageId == toWire(MessageId::Heartbeat)) {
-            sendAll(client.socket, heartbeat);
-        } else if (frame.header.messageId == toWire(replyId) && !client.waiting.empty()) {
+    const auto onFrame = [&](Client& client, const FrameSplitter::Frame&) {
+        if (!client.waiting.empty()) {
             latencies.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - client.waiting.front()).count());
             client.waiting.pop_front();
         }
     };
-    const auto end = start + interval * options.requestsEach;
-    while (Clock::now() < end) {
-        const auto now = Clock::now();
-        for (std::size_t i = 0; i < clients.size(); ++i) {
-            // Client i sends at its own offset within each interval.
-            const auto due =
-                start + interval * done[i] + interval * static_cast<long>(i) / static_cast<long>(clients.size());
-            if (done[i] < options.requestsEach && now >= due && !clients[i].closed) {
-                clients[i].waiting.push_back(now);
-                sendAll(clients[i].socket, requestFrame);
-                ++done[i];
-                ++sent;
-            }
-        }
-        readReady(clients, polled, 1, onFrame);
-    }
-    const auto graceEnd = Clock::now() + kGrace;
     const auto outstanding = [&clients] {
         return std::any_of(clients.begin(), clients.end(), [](const Client& c) { return !c.waiting.empty(); });
     };
-    while (outstanding() && Clock::now() < graceEnd) {
-        readReady(clients, polled, 10, onFrame);
+    const auto end = start + interval * kDuelQuestions;
+    const auto graceEnd = end + kGrace;
+    while (Clock::now() < end || (outstanding() && Clock::now() < graceEnd)) {
+        const auto now = Clock::now();
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            // As in a duel, the next goes once the last has come back.
+            if (done[i] < kDuelQuestions && clients[i].waiting.empty() &&
+                now >= dueOf(start, interval, done[i], i, clients.size())) {
+                clients[i].waiting.push_back(now);
+                sendAll(clients[i].socket, answerFrame);
+                ++done[i];
+            }
+        }
+        readReady(clients, polled, 1, onFrame);
     }
 }
 
@@ -228,14 +337,6 @@ double percentile99(std::vector<double> values) {
     }
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, values.size() * 99 / 100)];
-}
-
-long lostOf(const std::vector<Client>& clients) {
-    long lost = 0;
-    for (const Client& client : clients) {
-        lost += static_cast<long>(client.waiting.size());
-    }
-    return lost;
 }
 
 void closeAll(std::vector<Client>& clients) {
@@ -324,9 +425,12 @@ ServerLoadResult measureServerLoad(const ServerLoadOptions& options) {
         std::thread running([&server] { server.run(); });
         std::vector<double> latencies;
         try {
-            auto players = enterPlayers(server, options.clients);
-            runLoad(players, options, MessageId::SyncRank, latencies, result.sent);
-            result.lost = lostOf(players);
+            std::vector<std::uint32_t> accids;
+            auto players = enterPlayers(server, options.clients, accids);
+            std::vector<std::size_t> opponents;
+            auto battles = enterDuels(players, accids, server.battlePort(), opponents);
+            runDuels(battles, opponents, options, latencies, result.sent, result.lost);
+            closeAll(battles);
             closeAll(players);
         } catch (...) {
             server.stop();
@@ -343,8 +447,7 @@ ServerLoadResult measureServerLoad(const ServerLoadOptions& options) {
         client.socket = connectTo(echo.port());
     }
     std::vector<double> latencies;
-    long sent = 0;
-    runLoad(clients, options, MessageId::GetRank, latencies, sent);
+    runEchoes(clients, options, latencies);
     closeAll(clients);
     result.echoP99 = percentile99(latencies);
     return result;

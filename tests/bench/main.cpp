@@ -457,10 +457,11 @@ void rounds(int count) {
 
 void server() {
     const ServerLoadResult result = measureServerLoad({});
-    report({fmt::format("mirvo-server, {} clients on loopback: 99th-percentile reply", result.clients),
-            fmt::format("{:.2f} ms, {} of {} replies lost", result.serverP99, result.lost, result.sent),
+    report({fmt::format("`mirvo-server` with {} clients duelling on loopback: 99th-percentile score at the opponent",
+                        result.clients),
+            fmt::format("{:.2f} ms, {} of {} answers lost", result.serverP99, result.lost, result.sent),
             fmt::format("bare echo server {:.2f} ms: {:.2f} times", result.echoP99, result.serverP99 / result.echoP99),
-            "no reply lost; at most 5 times", result.lost == 0 && result.serverP99 <= 5 * result.echoP99});
+            "no answer lost; at most 5 times", result.lost == 0 && result.serverP99 <= 5 * result.echoP99});
 }
 
 } // namespace

@@ -27,7 +27,7 @@ std::optional<int> texel(float coordinate, int size) {
 } // namespace
 
 std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<const int> indices, int textureWidth,
-                                   int textureHeight) {
+                                   int textureHeight, bool plain) {
     if (vertices.size() != 4 || indices.size() != 6 ||
         std::any_of(indices.begin(), indices.end(), [](int index) { return index < 0 || index > 3; })) {
         return std::nullopt;
@@ -62,6 +62,9 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
         }
         corner[i] = column + 2 * row;
         taken[static_cast<std::size_t>(corner[i])] = true;
+        if (plain) {
+            continue;
+        }
         // The texture must be upright: its coordinate across depends on the column alone, down on the row alone.
         auto& across = u[static_cast<std::size_t>(column)];
         auto& down = v[static_cast<std::size_t>(row)];
@@ -70,6 +73,10 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
         }
         across = vertex.texCoord.x;
         down = vertex.texCoord.y;
+    }
+    if (plain) {
+        u = {0.0f, 1.0f};
+        v = {0.0f, 1.0f};
     }
 
     // Two triangles of three different corners each, which share a diagonal and so cover the rectangle.
@@ -115,6 +122,29 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
     return SdlQuad{{*sourceLeft, *sourceTop, *sourceRight - *sourceLeft, *sourceBottom - *sourceTop},
                    {x, y, width, height},
                    {colour.r, colour.g, colour.b, colour.a}};
+}
+
+std::optional<std::vector<SdlQuad>> uprightQuads(std::span<const Vertex> vertices, std::span<const int> indices,
+                                                 int textureWidth, int textureHeight, bool plain) {
+    const std::size_t count = vertices.size() / 4;
+    if (count == 0 || vertices.size() != 4 * count || indices.size() != 6 * count) {
+        return std::nullopt;
+    }
+    std::vector<SdlQuad> quads;
+    quads.reserve(count);
+    for (std::size_t q = 0; q < count; ++q) {
+        // This quad's indices, counted from its own first corner.
+        int own[6];
+        for (std::size_t i = 0; i < 6; ++i) {
+            own[i] = indices[6 * q + i] - static_cast<int>(4 * q);
+        }
+        const auto quad = uprightQuad(vertices.subspan(4 * q, 4), own, textureWidth, textureHeight, plain);
+        if (!quad) {
+            return std::nullopt;
+        }
+        quads.push_back(*quad);
+    }
+    return quads;
 }
 
 void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SdlQuad& quad, SDL_BlendMode blend) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace mirvo {
 
@@ -19,9 +20,15 @@ struct SdlQuad {
 };
 
 /// The rectangle that the triangles draw, or nullopt when they are anything else: rotated, skewed, flipped,
-/// sampling between texels, of several colours, or not exactly two triangles over four corners.
+/// sampling between texels, of several colours, or not exactly two triangles over four corners. A draw of plain
+/// colour (`plain`) samples one colour whatever its texture coordinates say, and copies the whole texture.
 std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<const int> indices, int textureWidth,
-                                   int textureHeight);
+                                   int textureHeight, bool plain = false);
+
+/// The rectangles of a draw of several quads, each its own four corners and six indices in turn, as a stretched
+/// frame and a row of digits draw: nullopt unless every one of them is such a rectangle.
+std::optional<std::vector<SdlQuad>> uprightQuads(std::span<const Vertex> vertices, std::span<const int> indices,
+                                                 int textureWidth, int textureHeight, bool plain = false);
 
 /// A clip rectangle in whole pixels, each edge rounded to the nearest.
 SDL_Rect toPixels(const Rect& rect);

@@ -74,6 +74,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool acce
     : m_renderer(renderer), m_surface(surface), m_accelerated(accelerated), m_alive(std::make_shared<bool>(true)) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     m_white = createTexture(Image{1, 1, {255, 255, 255, 255}});
+    // One pixel stretched over a rectangle is the same colour however it is sampled, and the nearest is quickest.
+    if (m_white) {
+        SDL_SetTextureScaleMode(native(m_white.get()), SDL_ScaleModeNearest);
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -155,8 +159,10 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
     // Plain colour is drawn with a white pixel: SDL's software renderer takes a rectangle of plain colour for a
     // fill, which ignores additive blending.
     const Texture* source = texture ? texture : m_white.get();
-    if (const auto quad = uprightQuad(vertices, indices, source->width(), source->height())) {
-        copyQuad(m_renderer, native(source), *quad, mode);
+    if (const auto quads = uprightQuads(vertices, indices, source->width(), source->height(), !texture)) {
+        for (const SdlQuad& quad : *quads) {
+            copyQuad(m_renderer, native(source), quad, mode);
+        }
         return;
     }
     std::vector<SDL_Vertex> converted(vertices.size());

@@ -1,8 +1,10 @@
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlQuad.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace mirvo {
 namespace {
@@ -45,6 +47,97 @@ TEST(SdlRenderer, DrawsColouredAndTexturedTrianglesInMemory) {
     EXPECT_NEAR(tinted.g, 128, 2);
     EXPECT_EQ(tinted.r, 0);
     EXPECT_EQ(pixel(shot, 38, 10), kNavy);
+}
+
+/// Quads one after another in one draw, as a stretched frame sends them: each its four corners and six indices.
+struct Batch {
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    void add(const std::array<Vertex, 4>& corners) {
+        const int first = static_cast<int>(vertices.size());
+        vertices.insert(vertices.end(), corners.begin(), corners.end());
+        for (const int index : kQuadIndices) {
+            indices.push_back(first + index);
+        }
+    }
+};
+
+TEST(SdlRenderer, CopiesEachQuadOfABatchOnlyWhenAllAreUprightRectangles) {
+    const auto upright = [](float left, float right) { return quad(left, 0, right, 10, kRed); };
+    struct Case {
+        const char* what;
+        std::vector<std::array<Vertex, 4>> quads;
+        bool plain;
+        std::size_t copies; ///< 0 when the batch must be drawn as triangles
+    };
+    auto rotated = upright(10, 20);
+    rotated[1].position.y += 3;
+    auto fromElsewhere = upright(0, 10);
+    std::swap(fromElsewhere[0].texCoord, fromElsewhere[1].texCoord);
+    auto noCoordinates = upright(0, 10);
+    for (Vertex& corner : noCoordinates) {
+        corner.texCoord = {0, 0};
+    }
+    const Case cases[] = {
+        {"three upright quads", {upright(0, 10), upright(10, 30), upright(30, 40)}, false, 3},
+        {"one of them tilted", {upright(0, 10), rotated}, false, 0},
+        {"one of them flipped", {upright(20, 30), fromElsewhere}, false, 0},
+        {"plain colour without texture coordinates", {noCoordinates, upright(10, 20)}, true, 2},
+        {"a texture without coordinates samples nothing whole", {noCoordinates}, false, 0},
+    };
+    for (const Case& each : cases) {
+        Batch batch;
+        for (const auto& corners : each.quads) {
+            batch.add(corners);
+        }
+        const auto quads = uprightQuads(batch.vertices, batch.indices, 1, 1, each.plain);
+        EXPECT_EQ(quads ? quads->size() : 0u, each.copies) << each.what;
+    }
+
+    // Indices that reach into another quad's corners are triangles, whatever the corners are.
+    Batch crossing;
+    crossing.add(upright(0, 10));
+    crossing.add(upright(10, 20));
+    crossing.indices[5] = 4;
+    EXPECT_FALSE(uprightQuads(crossing.vertices, crossing.indices, 1, 1)) << "a triangle across two quads";
+    EXPECT_FALSE(uprightQuads(crossing.vertices, std::span(crossing.indices).first(9), 1, 1)) << "indices short";
+}
+
+TEST(SdlRenderer, DrawsABatchOfQuadsAndAPlainLayerAsItsTrianglesWould) {
+    auto renderer = SdlRenderer::offscreen(40, 10);
+    ASSERT_TRUE(renderer);
+    renderer->clear(kNavy);
+    // Two stripes of a texture, split as a stretched frame is, and a half-transparent plain layer over the right.
+    Image picture{2, 1, {0, 255, 0, 255, 255, 255, 0, 255}};
+    const TextureRef texture = renderer->createTexture(picture);
+    ASSERT_TRUE(texture);
+    Batch batch;
+    auto left = quad(0, 0, 10, 10, {255, 255, 255, 255});
+    auto right = quad(10, 0, 30, 10, {255, 255, 255, 255});
+    for (Vertex& corner : left) {
+        corner.texCoord.x *= 0.5f;
+    }
+    for (Vertex& corner : right) {
+        corner.texCoord.x = 0.5f + corner.texCoord.x * 0.5f;
+    }
+    batch.add(left);
+    batch.add(right);
+    renderer->drawTriangles(texture.get(), batch.vertices, batch.indices, BlendMode::Alpha);
+    auto layer = quad(20, 0, 40, 10, {255, 0, 0, 128});
+    for (Vertex& corner : layer) {
+        corner.texCoord = {0, 0};
+    }
+    renderer->drawTriangles(nullptr, layer, kQuadIndices, BlendMode::Alpha);
+
+    const Image shot = renderer->readPixels();
+    EXPECT_EQ(pixel(shot, 5, 5), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(shot, 15, 5), (Color4B{255, 255, 0, 255}));
+    const Color4B over = pixel(shot, 25, 5);
+    EXPECT_NEAR(over.r, 255, 2);
+    EXPECT_NEAR(over.g, 127, 2);
+    const Color4B onNavy = pixel(shot, 35, 5);
+    EXPECT_NEAR(onNavy.r, 128, 2);
+    EXPECT_NEAR(onNavy.b, 64, 2);
 }
 
 TEST(SdlRenderer, AddsLightInAdditiveModeAndKeepsToTheClip) {
