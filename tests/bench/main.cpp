@@ -399,22 +399,36 @@ void framesAgainstBareSdl(int frames) {
 
 // ---- Scrolling a long list against a short one ----
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+/// The two lists in turn, several times over, so that a change in the machine's load falls on both alike; the
+/// median of each.
 void scrolling(int frames) {
+    constexpr int kTurns = 5;
     drive::Driver driver;
     reachMainMenu(driver);
-    double spent[2] = {};
+    std::vector<double> spent[2];
     const int counts[2] = {20, 10000};
-    for (int i = 0; i < 2; ++i) {
-        TableView* table = openRanking(driver, counts[i]);
-        const auto each = scroller(table);
-        driver.step(0.5);
-        spent[i] = timeFrames(driver, frames, each);
-        Seam<Routes>::get().openMainMenu();
-        driver.step(1);
+    for (int turn = 0; turn < kTurns; ++turn) {
+        for (int i = 0; i < 2; ++i) {
+            TableView* table = openRanking(driver, counts[i]);
+            const auto each = scroller(table);
+            driver.step(0.5);
+            spent[i].push_back(timeFrames(driver, frames, each));
+            Seam<Routes>::get().openMainMenu();
+            driver.step(1);
+        }
+        std::fprintf(stderr, "scrolling, turn %d: 20 rows %.2f ms, 10,000 rows %.2f ms a frame\n", turn + 1,
+                     spent[0].back(), spent[1].back());
     }
-    const double ratio = spent[1] / spent[0];
-    report({"scrolling 10,000 rows", fmt::format("{:.2f} ms a frame", spent[1]),
-            fmt::format("20 rows {:.2f} ms: {:.2f} times", spent[0], ratio), "at most 1.1 times", ratio <= 1.1});
+    const double few = median(spent[0]);
+    const double many = median(spent[1]);
+    const double ratio = many / few;
+    report({"scrolling 10,000 rows", fmt::format("{:.2f} ms a frame", many),
+            fmt::format("20 rows {:.2f} ms: {:.2f} times", few, ratio), "at most 1.1 times", ratio <= 1.1});
 }
 
 // ---- No growth over rounds of menu, level and duel ----
