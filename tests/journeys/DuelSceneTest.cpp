@@ -77,7 +77,6 @@ protected:
     void waitCandidates() { duel::waitCandidates(driver()); }
     void answer(int number) { duel::answer(driver(), number); }
 
-    bool storyShown() { return duel::storyShown(driver()); }
     void closeStory() { duel::closeStory(driver()); }
     void tapFinger() { duel::tapFinger(driver()); }
 

@@ -86,10 +86,7 @@ protected:
         return condition();
     }
     /// Whether a tutorial's story is being told.
-    bool storyShown() {
-        const auto shown = m_driver->nodes();
-        return std::any_of(shown.begin(), shown.end(), [](const auto& node) { return node.className == "StoryLine"; });
-    }
+    bool storyShown() { return duel::storyShown(*m_driver); }
     /// Waits for a tutorial's story and reads it to its end, a tap a line.
     void readTheStory() {
         EXPECT_TRUE(runUntil([this] { return storyShown(); }, 5)) << "no story is told";
