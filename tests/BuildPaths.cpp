@@ -11,5 +11,8 @@ std::string tourDir() {
 std::string assetsDir() {
     return MIRVO_ASSETS_DIR;
 }
+std::string sourceDir() {
+    return MIRVO_SOURCE_DIR;
+}
 
 } // namespace mirvo::test

@@ -9,5 +9,6 @@ namespace mirvo::test {
 std::string binDir();    // the programs: mirvo, mirvo-server, mirvo-drive
 std::string tourDir();   // where the tour writes its pictures
 std::string assetsDir(); // the baked assets
+std::string sourceDir(); // the top of the source tree
 
 } // namespace mirvo::test

@@ -1,6 +1,7 @@
 // Reads the baked game tables through the same readers as game and server, and holds them to the rules that the
 // game relies on.
 
+#include "BuildPaths.h"
 #include "tables/PropertyList.h"
 #include "tables/Resources.h"
 #include "tables/TemporaryDirectory.h"
@@ -99,7 +100,7 @@ TEST(BakedTables, TheCompetitionNoticeIsNeverDrawnAtRandom) {
 }
 
 TEST(BakedTables, TheBakerNamesTheFileAndLineOfABrokenRow) {
-    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path root = test::sourceDir();
     test::TemporaryDirectory directory;
     std::filesystem::create_directories(directory.path() / "in");
     std::filesystem::copy(root / "assets" / "tables", directory.path() / "in" / "tables",

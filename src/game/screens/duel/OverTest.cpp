@@ -22,6 +22,9 @@
 namespace mirvo {
 namespace {
 
+/// The widest a player's name or title may be under their portrait on the result's panel.
+constexpr float kNameWidth = 220;
+
 constexpr int kMatchPlayer = 2;
 constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr char kTutorialRobotPortrait[] = "PublicUI/manicon/beirejiadehaiziwoman.png";
@@ -140,12 +143,15 @@ void OverTest::VsInfo() {
 
     const PlayerZoneInfo& card = user._PlayerZoneInfo;
     const OpponentInformation& opponent = user._OpponentInformation;
+    // A long name or title shrinks to stay inside the panel rather than run over its edge.
     addLabel(*this, card._nickname, 50, {vs.x - 370, vs.y - 40},
-             {.colour = ThouthIsVipGetPlayerNamecoler(), .slot = {.z = 7}});
-    addLabel(*this, opponent._nickname, 50, {vs.x + 370, vs.y - 40}, {.align = TextAlign::Right, .slot = {.z = 7}});
-    addLabel(*this, getAchieveStr(card._title), 40, {vs.x - 370, vs.y - 100}, {.slot = {.z = 7}});
+             {.colour = ThouthIsVipGetPlayerNamecoler(), .fitWidth = kNameWidth, .slot = {.z = 7}});
+    addLabel(*this, opponent._nickname, 50, {vs.x + 370, vs.y - 40},
+             {.fitWidth = kNameWidth, .align = TextAlign::Right, .slot = {.z = 7}});
+    addLabel(*this, getAchieveStr(card._title), 40, {vs.x - 370, vs.y - 100},
+             {.fitWidth = kNameWidth, .slot = {.z = 7}});
     addLabel(*this, getAchieveStr(opponent._title), 40, {vs.x + 370, vs.y - 100},
-             {.align = TextAlign::Right, .slot = {.z = 7}});
+             {.fitWidth = kNameWidth, .align = TextAlign::Right, .slot = {.z = 7}});
 }
 
 void OverTest::AddVSSp() {

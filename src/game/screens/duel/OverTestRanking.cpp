@@ -56,8 +56,10 @@ void OverTest::CreatePVPResult() {
         {"PublicUI/go_back.png", "", {0.2f, 0.95f}, &OverTest::goBack},
         {kActionButton, "换个话题", {0.53f, 0.06f}, &OverTest::changeTopic},
         {kActionButton, "分享本局", {1.47f, 0.06f}, &OverTest::shareGame},
-        {kActionButton, "换个对手", {0.53f, 0.16f}, &OverTest::changeOpponent},
-        {kActionButton, "再来一局", {1.47f, 0.16f}, &OverTest::playAgain},
+        // The upper pair a little lower than the friends' ranking above it, so that the ranking's strip does not
+        // cut across their tops.
+        {kActionButton, "换个对手", {0.53f, 0.14f}, &OverTest::changeOpponent},
+        {kActionButton, "再来一局", {1.47f, 0.14f}, &OverTest::playAgain},
     };
     const float cx = VisibleRect::center().x;
     const float top = VisibleRect::top().y;

@@ -98,7 +98,7 @@ TEST_F(DuelShown, TheResultScreenShowsAWinAmongFriends) {
     data._topicType = 14;
     data._userData._OwnInformation._score = 2150;
     OpponentInformation& rival = data._userData._OpponentInformation;
-    rival._nickname = "橘子汽水";
+    rival._nickname = "别人家的孩子"; // as long as the packaged names get
     rival._iconId = 4;
     rival._gender = 1;
     for (int k = 0; k < 7; ++k) {
@@ -111,6 +111,16 @@ TEST_F(DuelShown, TheResultScreenShowsAWinAmongFriends) {
     }
     show(OverTest::createScene(), 0.8);
     shot("duel-result-win");
+    // Both names stay inside the panel under the portraits, however long they are.
+    int names = 0;
+    for (const drive::Driver::NodeInfo& node : driver().nodes()) {
+        if (node.text == "别人家的孩子" || node.text == "小书童") {
+            ++names;
+            EXPECT_GE(node.box.origin.x, 60) << node.text;
+            EXPECT_LE(node.box.origin.x + node.box.size.width, 1020) << node.text;
+        }
+    }
+    EXPECT_GE(names, 2);
 }
 
 TEST_F(DuelShown, TheInvitationOffersToAcceptOrRefuse) {
