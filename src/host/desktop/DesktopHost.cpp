@@ -23,11 +23,19 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace mirvo::desktop {
 namespace {
 
 constexpr int kWindowHeight = 960;
+/// The smallest window, 9:16 as the game is.
+constexpr SDL_Point kSmallestWindow{180, 320};
+/// Room left on the screen for the window's title bar, in points.
+constexpr int kTitleBarRoom = 40;
+/// How often a minimised game looks for the events that bring it back, in seconds.
+constexpr double kBackgroundPoll = 0.1;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 /// A longer frame is counted as this long, so that a stall does not make the game jump.
 constexpr double kLongestFrame = 0.25;
@@ -47,10 +55,10 @@ SDL_Point fittingWindowSize(SDL_Window* window, int height) {
     SDL_Rect usable{};
     const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
     if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.h > 0) {
-        height = std::min(height, usable.h - 40);
+        height = std::min(height, usable.h - kTitleBarRoom);
         height = std::min(height, usable.w * 16 / 9);
     }
-    height = std::max(height, 320);
+    height = std::max(height, kSmallestWindow.y);
     return {static_cast<int>(std::lround(height * 9.0 / 16.0)), height};
 }
 
@@ -259,7 +267,7 @@ void runFrames(SDL_Window* window, Application& app, DesktopBridge& bridge, InPr
         if (pump.inBackground()) {
             // Nothing runs while minimised; the time spent so is not counted when the game comes back.
             last = start;
-            next = start + 0.1;
+            next = start + kBackgroundPoll;
             continue;
         }
         app.frame(static_cast<float>(std::min(start - last, kLongestFrame)));
@@ -269,6 +277,76 @@ void runFrames(SDL_Window* window, Application& app, DesktopBridge& bridge, InPr
             next = start + kFrameSeconds; // after a stall, one frame at a time again rather than a burst
         }
     }
+}
+
+/// Lets SDL open a desktop's windows only: without them it would take over the console's screen. Says why
+/// there is no display to open the window on, or nothing; SDL_VIDEODRIVER, when set, still chooses.
+std::optional<std::string> chooseVideoDriver() {
+    if (std::getenv("SDL_VIDEODRIVER")) {
+        return std::nullopt;
+    }
+    const bool x11 = hasValue(std::getenv("DISPLAY"));
+    const bool wayland = hasValue(std::getenv("WAYLAND_DISPLAY"));
+    if (!x11 && !wayland) {
+        return "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+    return std::nullopt;
+}
+
+/// What the game needs of the desktop once SDL has started.
+struct Desktop {
+    const std::filesystem::path& folder;
+    const FontSet& fonts;
+    KeyStore& keys;
+    /// Set once the key store has stopped answering.
+    const bool& keyStoreLost;
+    std::string servers;
+    InProcessServer* server;
+};
+
+/// Opens the window and plays in it until the player closes it; gives the exit code and leaves SDL running.
+int playInWindow(const Desktop& desktop) {
+    const SDL_Point size = fittingWindowSize(nullptr, kWindowHeight);
+    SDL_Window* window = SDL_CreateWindow("Mirvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
+    }
+    SDL_SetWindowMinimumSize(window, kSmallestWindow.x, kSmallestWindow.y);
+    int exitCode = 0;
+    {
+        auto renderer = SdlRenderer::forWindow(window);
+        if (!renderer) {
+            const std::string why = SDL_GetError();
+            SDL_DestroyWindow(window);
+            return fail("cannot draw in the window (" + why + ")");
+        }
+        log::info("Drawing {}", renderer->accelerated() ? "on the graphics card" : "in software");
+        log::info("Pictures, sounds and tables from {}", bakedAssetsDirectory().string());
+        SdlImageCodec images;
+        SdlGlyphSource glyphs(desktop.fonts);
+        SdlAudioDevice audio;
+        if (!audio.audible()) {
+            log::info("No sound device; the game plays silently");
+        }
+        SdlTextInput textInput;
+        SdlClipboard clipboard;
+        auto* secrets = desktop.keys.store.get();
+        const Backend backend{renderer.get(), &images, &glyphs, &audio, &textInput, &clipboard, secrets};
+        {
+            Application app(backend, {desktop.folder, bakedAssetsDirectory(), desktop.servers});
+            DesktopBridge bridge(clipboard, desktop.folder);
+            bridge.reportDevice();
+            app.start();
+            runFrames(window, app, bridge, desktop.server);
+        }
+        if (desktop.keyStoreLost) {
+            exitCode = fail("the desktop's key store stopped answering; start it and play again");
+        }
+    }
+    SDL_DestroyWindow(window);
+    return exitCode;
 }
 
 } // namespace
@@ -295,15 +373,8 @@ int runDesktop(int argc, const char* const* argv) {
     }
     // Long compositions of the input method come whole rather than cut at 32 bytes.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-    // A desktop's windows only: without them SDL would take over the console's screen. SDL_VIDEODRIVER, when
-    // set, still chooses.
-    if (!std::getenv("SDL_VIDEODRIVER")) {
-        const bool x11 = hasValue(std::getenv("DISPLAY"));
-        const bool wayland = hasValue(std::getenv("WAYLAND_DISPLAY"));
-        if (!x11 && !wayland) {
-            return fail("no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
-        }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+    if (const auto noDisplay = chooseVideoDriver()) {
+        return fail(*noDisplay);
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return fail(std::string("no display to open the window on (") + SDL_GetError() + ")");
@@ -337,47 +408,7 @@ int runDesktop(int argc, const char* const* argv) {
         servers = server->configurationServer();
     }
 
-    const SDL_Point size = fittingWindowSize(nullptr, kWindowHeight);
-    SDL_Window* window = SDL_CreateWindow("Mirvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        const std::string why = SDL_GetError();
-        SDL_Quit();
-        return fail("cannot open a window (" + why + ")");
-    }
-    SDL_SetWindowMinimumSize(window, 180, 320);
-    int exitCode = 0;
-    {
-        auto renderer = SdlRenderer::forWindow(window);
-        if (!renderer) {
-            const std::string why = SDL_GetError();
-            SDL_DestroyWindow(window);
-            SDL_Quit();
-            return fail("cannot draw in the window (" + why + ")");
-        }
-        log::info("Drawing {}", renderer->accelerated() ? "on the graphics card" : "in software");
-        log::info("Pictures, sounds and tables from {}", bakedAssetsDirectory().string());
-        SdlImageCodec images;
-        SdlGlyphSource glyphs(*fonts);
-        SdlAudioDevice audio;
-        if (!audio.audible()) {
-            log::info("No sound device; the game plays silently");
-        }
-        SdlTextInput textInput;
-        SdlClipboard clipboard;
-        const Backend backend{renderer.get(), &images, &glyphs, &audio, &textInput, &clipboard, keys.store.get()};
-        {
-            Application app(backend, {folder, bakedAssetsDirectory(), servers});
-            DesktopBridge bridge(clipboard, folder);
-            bridge.reportDevice();
-            app.start();
-            runFrames(window, app, bridge, server.get());
-        }
-        if (keyStoreLost) {
-            exitCode = fail("the desktop's key store stopped answering; start it and play again");
-        }
-    }
-    SDL_DestroyWindow(window);
+    const int exitCode = playInWindow({folder, *fonts, keys, keyStoreLost, servers, server.get()});
     SDL_Quit();
     return exitCode;
 }
