@@ -16,6 +16,7 @@
 #include "game/screens/guide/NewbieGuide.h"
 #include "game/screens/popups/GameCapacity.h"
 #include "game/session/NetWorkManager.h"
+#include "tables/DuelRewards.h"
 
 #include <fmt/format.h>
 
@@ -37,10 +38,11 @@ constexpr int kOutcomeZ = 9;
 constexpr float kGuideDelay = 2.0f;
 constexpr float kEventDelay = 1.0f;
 
-// The wisdom that an outcome brings to the duel's topic, before the growth-stage bonus.
-constexpr int kWinWisdom = 5;
-constexpr int kLossWisdom = 1;
-constexpr int kDrawWisdom = 3;
+/// The outcome's animations of the effect table.
+constexpr int kTheirTurnAnimation = 12;
+constexpr int kLossAnimation = 17;
+constexpr int kWinAnimation = 18;
+constexpr int kDrawAnimation = 19;
 
 DataManagement& store() {
     return *DataManagement::getInstance();
@@ -180,10 +182,9 @@ void OverTest::playOutcome(int animation, float y, float scale) {
 
 void OverTest::AddGameResult() {
     DataManagement& data = store();
-    UserData& user = data._userData;
     const bool guided = data.getIsNewbieGuide();
-    const Vec2 centre = VisibleRect::center();
     if (guided) {
+        const Vec2 centre = VisibleRect::center();
         auto guide = NewbieGuide::create({0.13f * centre.x, 0.25f * centre.y});
         addChild(guide, kGuideZ);
         guide->MengBan(false, {0, 0}, {0, 0});
@@ -198,49 +199,18 @@ void OverTest::AddGameResult() {
         afterOneSecond([] { store().changeAchieveData(ACHIEVE_CHALLENGE_FRIEND, 1, 0); });
     }
 
-    const int extra = user._extraItemNum;
-    const int topic = data._topicType;
-    auto& streak = user._achieveNum;
-    MusicManager& sound = *MusicManager::getInstance();
+    // The guided first duel always ends as a loss.
     if (data.GameOverResult == msg::WINNER) {
-        afterOneSecond([] { store().changeAchieveData(ACHIEVE_WIN_STREAK, 1, 0); });
-        streak[static_cast<std::size_t>(achieveSlot(ACHIEVE_LOSE_STREAK))] = 0;
-        afterOneSecond([] { store().changeAchieveData(ACHIEVE_PVP_WIN, 1, 0); });
-        sound.playEffect(Sound::PvpWin);
-        data.m_mapTopicNum[topic] += kWinWisdom;
-        user._PlayerZoneInfo._wisdom += kWinWisdom;
-        user._PlayerZoneInfo._wisdom += extra;
-        Adddaoju(kWinWisdom, extra);
-        playOutcome(18, 0.83f, 2.0093f);
-        auto rays =
-            addSprite(*this, "Game/effect18_9.png", {centre.x, 0.83f * VisibleRect::top().y}, {.slot = {.z = 8}});
-        rays->runAction(repeatForever(rotateBy(5.0f, 360)));
-        data.LookForTask(TASK_PVP_WIN_STREAK, 1);
-        data.LookForTask(TASK_PVP_WIN, 1);
+        showWin();
     } else if (data.GameOverResult == msg::LOSER || guided) {
-        if (guided) {
-            NetWorkManager::getInstance()->sendNewbieGuideData(msg::GT_PVP);
-            data.SetIsNewbieGuide(false);
-        }
-        afterOneSecond([] { store().changeAchieveData(ACHIEVE_LOSE_STREAK, 1, 0); });
-        streak[static_cast<std::size_t>(achieveSlot(ACHIEVE_WIN_STREAK))] = 0;
-        sound.playEffect(Sound::PvpFail);
-        data.m_mapTopicNum[topic] += kLossWisdom;
-        user._PlayerZoneInfo._wisdom += kLossWisdom;
-        user._PlayerZoneInfo._wisdom += extra;
-        Adddaoju(kLossWisdom, extra);
-        playOutcome(17, 0.83f, 2.0f);
-        data.LookForTask(TASK_PVP_WIN_STREAK, 0);
+        showLoss(guided);
     } else if (data.GameOverResult == msg::BISECT) {
-        sound.playEffect(Sound::PvpDraw);
-        data.m_mapTopicNum[topic] += kDrawWisdom;
-        user._PlayerZoneInfo._wisdom += kDrawWisdom;
-        Adddaoju(kDrawWisdom, extra);
-        user._PlayerZoneInfo._wisdom += extra;
-        playOutcome(19, 0.8508f, 2.0f);
+        MusicManager::getInstance()->playEffect(Sound::PvpDraw);
+        gainWisdom(msg::BISECT);
+        playOutcome(kDrawAnimation, 0.8508f, 2.0f);
     } else if (data.GameOverResult == msg::NEXT) {
-        sound.playEffect(Sound::PvpHisTurn);
-        playOutcome(12, 0.8508f, 2.2f);
+        MusicManager::getInstance()->playEffect(Sound::PvpHisTurn);
+        playOutcome(kTheirTurnAnimation, 0.8508f, 2.2f);
     }
 
     if (data._chestResult == 1) {
@@ -251,6 +221,50 @@ void OverTest::AddGameResult() {
             }
         });
     }
+    countTopicAchievement(data._topicType);
+}
+
+void OverTest::showWin() {
+    DataManagement& data = store();
+    afterOneSecond([] { store().changeAchieveData(ACHIEVE_WIN_STREAK, 1, 0); });
+    data._userData._achieveNum[static_cast<std::size_t>(achieveSlot(ACHIEVE_LOSE_STREAK))] = 0;
+    afterOneSecond([] { store().changeAchieveData(ACHIEVE_PVP_WIN, 1, 0); });
+    MusicManager::getInstance()->playEffect(Sound::PvpWin);
+    gainWisdom(msg::WINNER);
+    playOutcome(kWinAnimation, 0.83f, 2.0093f);
+    auto rays = addSprite(*this, "Game/effect18_9.png", {VisibleRect::center().x, 0.83f * VisibleRect::top().y},
+                          {.slot = {.z = 8}});
+    rays->runAction(repeatForever(rotateBy(5.0f, 360)));
+    data.LookForTask(TASK_PVP_WIN_STREAK, 1);
+    data.LookForTask(TASK_PVP_WIN, 1);
+}
+
+void OverTest::showLoss(bool guided) {
+    DataManagement& data = store();
+    if (guided) {
+        NetWorkManager::getInstance()->sendNewbieGuideData(msg::GT_PVP);
+        data.SetIsNewbieGuide(false);
+    }
+    afterOneSecond([] { store().changeAchieveData(ACHIEVE_LOSE_STREAK, 1, 0); });
+    data._userData._achieveNum[static_cast<std::size_t>(achieveSlot(ACHIEVE_WIN_STREAK))] = 0;
+    MusicManager::getInstance()->playEffect(Sound::PvpFail);
+    gainWisdom(msg::LOSER);
+    playOutcome(kLossAnimation, 0.83f, 2.0f);
+    data.LookForTask(TASK_PVP_WIN_STREAK, 0);
+}
+
+void OverTest::gainWisdom(msg::GameResultState outcome) {
+    DataManagement& data = store();
+    UserData& user = data._userData;
+    const int wisdom = static_cast<int>(duelWisdom(outcome));
+    const int extra = user._extraItemNum;
+    data.m_mapTopicNum[data._topicType] += wisdom;
+    user._PlayerZoneInfo._wisdom += wisdom;
+    user._PlayerZoneInfo._wisdom += extra;
+    Adddaoju(wisdom, extra);
+}
+
+void OverTest::countTopicAchievement(int topic) {
     struct TopicAchievement {
         int topic;
         AchieveType type;

@@ -58,6 +58,14 @@ private:
     /// Runs the step one second from now, unless the screen goes first.
     void afterOneSecond(std::function<void()> step);
     void playOutcome(int animation, float y, float scale);
+    /// What a win or a loss does: its sound, animation and wisdom, and the streaks, tasks and achievements it
+    /// moves on. The guided first duel ends here as a loss and tells the server that the player has had it.
+    void showWin();
+    void showLoss(bool guided);
+    /// Adds the outcome's wisdom to the topic's, and with the stage's extra to the card's, and shows the two.
+    void gainWisdom(msg::GameResultState outcome);
+    /// Counts the whole wisdom, a second from now, towards the achievement of the duel's topic, if it has one.
+    void countTopicAchievement(int topic);
 
     // The buttons (OverTestRanking.cpp).
     void CreatePVPResult();
