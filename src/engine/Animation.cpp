@@ -3,6 +3,8 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ std::shared_ptr<Animation> Animation::fromFrameNames(const std::string& prefix, 
     animation->loops = std::max(1, loops);
     SpriteFrameCache& cache = *SpriteFrameCache::getInstance();
     for (int i = 1; i <= count; ++i) {
-        animation->frames.push_back(cache.frame(prefix + std::to_string(i) + suffix));
+        animation->frames.push_back(cache.frame(fmt::format("{}{}{}", prefix, i, suffix)));
     }
     return animation;
 }

@@ -45,7 +45,8 @@ std::size_t Node::liveCount() {
 
 // ---- The tree ----
 
-void Node::addChild(Handle<Node> child, int localZ, int tag) {
+// The handle taken by value keeps the child alive through its onEnter(), which may remove it again.
+void Node::addChild(Handle<Node> child, int localZ, int tag) { // NOLINT(performance-unnecessary-value-param)
     if (!child || child.get() == this) {
         return;
     }

@@ -15,7 +15,7 @@ std::filesystem::path findBakedAssets() {
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const auto installed = (program.parent_path() / kInstalledAssets).lexically_normal();
+        auto installed = (program.parent_path() / kInstalledAssets).lexically_normal();
         if (std::filesystem::is_directory(installed, error)) {
             return installed;
         }
@@ -44,7 +44,7 @@ std::vector<std::filesystem::path> resourceDirectories() {
 }
 
 std::filesystem::path resolveResource(std::string_view name) {
-    const std::filesystem::path path(name);
+    std::filesystem::path path(name);
     if (path.is_absolute()) {
         return path;
     }

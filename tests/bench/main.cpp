@@ -481,7 +481,9 @@ void server() {
 } // namespace
 } // namespace mirvo::bench
 
-int main(int argc, char** argv) {
+namespace {
+
+int measure(int argc, char** argv) {
     using namespace mirvo::bench;
     CLI::App app("Measures the game's speed and memory against their references, and prints the table.");
     int frames = 300;
@@ -497,25 +499,20 @@ int main(int argc, char** argv) {
     const auto wanted = [&only](const std::string& name) {
         return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
     };
-    try {
-        if (wanted("tour")) {
-            tour(); // first, so that its peak is the game's own
-        }
-        if (wanted("frames")) {
-            framesAgainstBareSdl(frames);
-        }
-        if (wanted("scroll")) {
-            scrolling(frames);
-        }
-        if (wanted("rounds")) {
-            rounds(roundCount);
-        }
-        if (wanted("server")) {
-            server();
-        }
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "mirvo-bench: %s\n", failure.what());
-        return 1;
+    if (wanted("tour")) {
+        tour(); // first, so that its peak is the game's own
+    }
+    if (wanted("frames")) {
+        framesAgainstBareSdl(frames);
+    }
+    if (wanted("scroll")) {
+        scrolling(frames);
+    }
+    if (wanted("rounds")) {
+        rounds(roundCount);
+    }
+    if (wanted("server")) {
+        server();
     }
     std::printf("| measure | measured | reference | reach | met |\n|---|---|---|---|---|\n");
     for (const Row& row : rows) {
@@ -523,4 +520,15 @@ int main(int argc, char** argv) {
                     row.reach.c_str(), row.met ? "yes" : "**no**");
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return measure(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "mirvo-bench: %s\n", failure.what());
+        return 1;
+    }
 }

@@ -9,8 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+namespace {
+
 /// Runs the game without a display and answers one command a line with one line of JSON.
-int main(int argc, char** argv) {
+int drive(int argc, char** argv) {
     CLI::App app("Plays Mirvo from commands on standard input, one a line, and answers each with one line of JSON.\n"
                  "Commands: step SECONDS, tap X Y, drag X1 Y1 X2 Y2, type TEXT, shake, dump, shot FILE, stats.",
                  "mirvo-drive");
@@ -35,20 +37,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    try {
-        mirvo::drive::Driver driver(options);
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            if (line.empty() || line.front() == '#') {
-                continue;
-            }
-            const std::string answer = driver.command(line);
-            std::fprintf(answers, "%s\n", answer.c_str());
-            std::fflush(answers);
+    mirvo::drive::Driver driver(options);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line.empty() || line.front() == '#') {
+            continue;
         }
+        const std::string answer = driver.command(line);
+        std::fprintf(answers, "%s\n", answer.c_str());
+        std::fflush(answers);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return drive(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mirvo-drive: %s\n", error.what());
         return 1;
     }
-    return 0;
 }

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     while (data.remaining_bytes() > 0) {
         stream += fuzzedFrame(data, replies, hints);
         // Reads end where they will: inside a header, inside a body, or after several frames.
-        while (stream.size() > 0 && data.ConsumeBool()) {
+        while (!stream.empty() && data.ConsumeBool()) {
             const std::size_t read = std::min(stream.size(), data.ConsumeIntegralInRange<std::size_t>(1, kMaxRead));
             if (splitter.feed(std::string_view(stream).substr(0, read), deliver) == FrameSplitter::Result::Oversized) {
                 splitter.reset();

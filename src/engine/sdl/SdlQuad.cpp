@@ -56,8 +56,9 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
         const Vertex& vertex = vertices[i];
         const int column = near(vertex.position.x, left) ? 0 : near(vertex.position.x, right) ? 1 : -1;
         const int row = near(vertex.position.y, top) ? 0 : near(vertex.position.y, bottom) ? 1 : -1;
-        if (column < 0 || row < 0 || taken[static_cast<std::size_t>(column + 2 * row)] || vertex.color.r != colour.r ||
-            vertex.color.g != colour.g || vertex.color.b != colour.b || vertex.color.a != colour.a) {
+        if (column < 0 || row < 0 || taken[static_cast<std::size_t>(column) + 2 * static_cast<std::size_t>(row)] ||
+            vertex.color.r != colour.r || vertex.color.g != colour.g || vertex.color.b != colour.b ||
+            vertex.color.a != colour.a) {
             return std::nullopt;
         }
         corner[i] = column + 2 * row;

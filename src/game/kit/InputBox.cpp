@@ -143,7 +143,7 @@ void InputBox::editingDidEnd(EditBox& box) {
     }
 }
 
-void InputBox::saveMessage(std::string text) {
+void InputBox::saveMessage(const std::string& text) {
     if (_lastEditKind == IPUTBOX_SEARCH_FRIEND) {
         searchFriend(text);
         return;

@@ -71,7 +71,7 @@ public:
     void editingDidEnd(EditBox& box) override;
 
     /// Stores or acts on a text as the kind of the box whose editing ended last says.
-    void saveMessage(std::string text);
+    void saveMessage(const std::string& text);
     /// Whether a stored value is a check's message rather than what the player typed.
     static bool isCheckMessage(std::string_view value);
 

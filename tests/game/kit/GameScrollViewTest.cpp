@@ -22,7 +22,9 @@ public:
 
     static Vec2 slotCentre(int place) {
         const int slot = place - 1;
-        return {100.0f + 200.0f * static_cast<float>(slot % 4), 1400.0f - 270.0f * static_cast<float>(slot / 4)};
+        const int column = slot % 4;
+        const int row = slot / 4;
+        return {100.0f + 200.0f * static_cast<float>(column), 1400.0f - 270.0f * static_cast<float>(row)};
     }
     /// Where the icon of a place shows on the screen.
     static Vec2 onScreen(int place) { return slotCentre(place) + kViewAt; }

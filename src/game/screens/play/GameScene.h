@@ -90,7 +90,7 @@ public:
     /// A slide selected a word: show its question and deal its candidates, unless it is the word on show.
     void ShowTimu();
     /// Frees the candidate whose character stood in the cell at place `markNum` of the selected word.
-    void RemoveCheXiao(int markNum, std::string answerType);
+    void RemoveCheXiao(int markNum, const std::string& answerType);
 
     // ---- The opening of a question, in every mode (GameScene.cpp) ----
 

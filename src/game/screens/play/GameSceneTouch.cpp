@@ -155,7 +155,7 @@ void GameScene::ShowTimu() {
     m_shownAnswerId = board->GetAnswerId();
 }
 
-void GameScene::RemoveCheXiao(int markNum, std::string answerType) {
+void GameScene::RemoveCheXiao(int markNum, const std::string& answerType) {
     ModeManage* board = ModeManage::existingInstance();
     if (!board) {
         return;

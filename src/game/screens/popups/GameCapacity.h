@@ -149,7 +149,7 @@ private:
     bool initFDKuang(FDType kind, Size size);
     void initLotterygames(Node& frame);
     void initRedEnvelopeClub(Node& frame);
-    bool InitTheCdkeyTip(std::string text, int mailIndex);
+    bool InitTheCdkeyTip(const std::string& text, int mailIndex);
     void CdkCallBack(MenuItem& sender);
 
     /// Builds a popup by its initialiser: the popup when that succeeds, else null.

@@ -244,10 +244,10 @@ void GameCapacity::initRedEnvelopeClub(Node& frame) {
 // ---- The prize code ----
 
 Handle<GameCapacity> GameCapacity::createCdkeyTipFrame(std::string text, int mailIndex) {
-    return build([&](GameCapacity& popup) { return popup.InitTheCdkeyTip(std::move(text), mailIndex); });
+    return build([&](GameCapacity& popup) { return popup.InitTheCdkeyTip(text, mailIndex); });
 }
 
-bool GameCapacity::InitTheCdkeyTip(std::string text, int mailIndex) {
+bool GameCapacity::InitTheCdkeyTip(const std::string& text, int mailIndex) {
     const float width = VisibleRect::right().x;
     const float height = VisibleRect::top().y;
     setContentSize(Director::getInstance()->visibleSize());

@@ -20,7 +20,7 @@ protected:
         mails.emplace(static_cast<std::int32_t>(static_cast<std::uint32_t>(mail._mailId)), std::move(mail));
     }
     static PKMailData result(std::uint64_t id, std::uint32_t sender,
-                             std::vector<std::pair<std::uint32_t, int>> results) {
+                             const std::vector<std::pair<std::uint32_t, int>>& results) {
         PKMailData mail = duelMail(id, sender, 14);
         for (const auto& [enemy, outcome] : results) {
             auto* entry = mail._pkInfo.add_pk_result();
@@ -33,6 +33,7 @@ protected:
     std::vector<int> rowTags(FightMessageLayer& inbox) {
         std::vector<int> tags;
         TableView& table = *inbox.table();
+        tags.reserve(static_cast<std::size_t>(inbox.numberOfCells(table)));
         for (int index = 0; index < inbox.numberOfCells(table); ++index) {
             tags.push_back(inbox.cellAt(table, index)->tag());
         }

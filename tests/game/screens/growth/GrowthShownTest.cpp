@@ -17,7 +17,6 @@ namespace mirvo::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 /// Notes what the screens send, so that nothing waits for a server that no one logged in to.
 class RecordingOutbox final : public Outbox {

@@ -17,7 +17,7 @@ using ::testing::IsEmpty;
 class Popups : public ScreenTest {
 protected:
     /// Shows the popup as its callers do: at the origin of the running scene.
-    WeakHandle<GameCapacity> show(Handle<GameCapacity> popup, int z = 10) {
+    WeakHandle<GameCapacity> show(const Handle<GameCapacity>& popup, int z = 10) {
         EXPECT_NE(popup, nullptr);
         scene->addChild(popup, z);
         run(0.02);
