@@ -1,5 +1,6 @@
 #include "game/screens/play/BoardLayout.h"
 
+#include "game/board/BoardText.h"
 #include "game/kit/VisibleRect.h"
 
 #include <algorithm>
@@ -37,6 +38,29 @@ Handle<BlockSp> addCell(Node& parent, const BlockSp::sInitData& data, BlockSp::K
     cell->setPosition(data.Pos);
     parent.addChild(cell, kCellZ);
     return cell;
+}
+
+OneAnswerCells addOneAnswerCells(Node& parent, ModeManage& board, int question, int length) {
+    const OneAnswerGrid grid = oneAnswerGrid(length);
+    OneAnswerCells cells;
+    for (int place = 1; place <= grid.columns * grid.rows; ++place) {
+        BlockSp::sInitData data;
+        data.Pos = PlaceToPoint(place, kCellStep, grid.columns, grid.rows, grid.origin);
+        cells.background.push_back(addCell(parent, data, BlockSp::kBackgroundCell));
+    }
+    for (int j = 0; j < length; ++j) {
+        BlockSp::sInitData data;
+        data.TopicID = question;
+        data.MarkNum = grid.firstPlace + j;
+        data.Pos = PlaceToPoint(data.MarkNum, kCellStep, grid.columns, grid.rows, grid.origin);
+        data.AnswerType = std::to_string(question);
+        auto cell = addCell(parent, data, BlockSp::kAnswerCell);
+        board.PushWord(question);
+        board.pushBackChosenBlock(cell);
+        board.SetAnswerId(question);
+        cells.answer.push_back(std::move(cell));
+    }
+    return cells;
 }
 
 Vec2 candidateOrigin() {

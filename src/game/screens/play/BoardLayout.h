@@ -6,6 +6,7 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "game/board/BlockSp.h"
+#include "game/board/ModeManage.h"
 
 namespace mirvo {
 
@@ -29,6 +30,14 @@ OneAnswerGrid oneAnswerGrid(int length);
 
 /// A cell at the centre of its place, added to `parent` above the board's pictures.
 Handle<BlockSp> addCell(Node& parent, const BlockSp::sInitData& data, BlockSp::Kind kind);
+
+/// The cells of a one-answer board on `parent`: one on every place of the grid, then one for each character of
+/// the answer, which joins the board's words and its chain of chosen cells for the question.
+struct OneAnswerCells {
+    CellList background;
+    CellList answer;
+};
+OneAnswerCells addOneAnswerCells(Node& parent, ModeManage& board, int question, int length);
 
 /// The centre of the first candidate of the panel, two rows of eight under the grid.
 Vec2 candidateOrigin();

@@ -100,27 +100,14 @@ void GameScene::addPVPGrid(const std::string&, const std::string&) {
     ModeManage& board = *ModeManage::getinstance();
     const int question = ModeManage::questionIdAt(static_cast<std::size_t>(m_topicNum - 1));
     const int length = Countstrlength(board.GetAnswerFormXml(question));
-    const OneAnswerGrid grid = oneAnswerGrid(length);
     board.SetHang(kPanelRows);
     board.SetLie(kPanelColumns);
 
-    for (int place = 1; place <= grid.columns * grid.rows; ++place) {
-        BlockSp::sInitData data;
-        data.Pos = PlaceToPoint(place, kCellStep, grid.columns, grid.rows, grid.origin);
-        m_bgBlockVec.push_back(addCell(*this, data, BlockSp::kBackgroundCell));
-    }
-    for (int j = 0; j < length; ++j) {
-        BlockSp::sInitData data;
-        data.TopicID = question;
-        data.MarkNum = grid.firstPlace + j;
-        data.Pos = PlaceToPoint(data.MarkNum, kCellStep, grid.columns, grid.rows, grid.origin);
-        data.AnswerType = std::to_string(question);
-        auto cell = addCell(*this, data, BlockSp::kAnswerCell);
+    const OneAnswerCells cells = addOneAnswerCells(*this, board, question, length);
+    m_bgBlockVec.insert(m_bgBlockVec.end(), cells.background.begin(), cells.background.end());
+    for (const Handle<BlockSp>& cell : cells.answer) {
         board.SetAllBlockVec(cell);
         m_answerBlockVec.push_back(cell);
-        board.PushWord(question);
-        board.pushBackChosenBlock(cell);
-        board.SetAnswerId(question);
     }
 }
 

@@ -90,29 +90,12 @@ void JieSuanImage::addPVPGrid(const std::string&, const std::string&) {
         board.PushbackWord(id);
     }
     const std::string answer = board.GetAnswerFormXml(m_question);
-    const int length = Countstrlength(answer);
-    const OneAnswerGrid grid = oneAnswerGrid(length);
     board.SetHang(kPanelRows);
     board.SetLie(kPanelColumns);
 
-    for (int place = 1; place <= grid.columns * grid.rows; ++place) {
-        BlockSp::sInitData data;
-        data.Pos = PlaceToPoint(place, kCellStep, grid.columns, grid.rows, grid.origin);
-        addCell(*this, data, BlockSp::kBackgroundCell);
-    }
     // The picture's chain holds exactly its own answer cells.
     board.GetChosenBlockVec().clear();
-    for (int j = 0; j < length; ++j) {
-        BlockSp::sInitData data;
-        data.TopicID = m_question;
-        data.MarkNum = grid.firstPlace + j;
-        data.Pos = PlaceToPoint(data.MarkNum, kCellStep, grid.columns, grid.rows, grid.origin);
-        data.AnswerType = std::to_string(m_question);
-        auto cell = addCell(*this, data, BlockSp::kAnswerCell);
-        board.PushWord(m_question);
-        board.pushBackChosenBlock(cell);
-        board.SetAnswerId(m_question);
-    }
+    addOneAnswerCells(*this, board, m_question, Countstrlength(answer));
     std::vector<std::string> characters;
     Jiezi(answer, characters);
     const CellList& chain = board.GetChosenBlockVec();
