@@ -17,6 +17,20 @@ namespace {
 
 std::atomic<std::size_t> liveNodes{0};
 
+/// The smallest upright rectangle around a box of this size from the origin, once transformed.
+Rect uprightBox(const Transform& t, Size size) {
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({size.width, 0}), t.apply({size.width, size.height}),
+                             t.apply({0, size.height})};
+    float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
+    for (const Vec2& corner : corners) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        bottom = std::min(bottom, corner.y);
+        top = std::max(top, corner.y);
+    }
+    return {{left, bottom}, {right - left, top - bottom}};
+}
+
 } // namespace
 
 Node::Node() {
@@ -205,17 +219,7 @@ Transform Node::toSceneTransform() const {
 }
 
 Rect Node::boundingBox() const {
-    const Transform t = localTransform();
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({m_contentSize.width, 0}),
-                             t.apply({m_contentSize.width, m_contentSize.height}), t.apply({0, m_contentSize.height})};
-    float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
-    for (const Vec2& corner : corners) {
-        left = std::min(left, corner.x);
-        right = std::max(right, corner.x);
-        bottom = std::min(bottom, corner.y);
-        top = std::max(top, corner.y);
-    }
-    return {{left, bottom}, {right - left, top - bottom}};
+    return uprightBox(localTransform(), m_contentSize);
 }
 
 bool Node::containsScenePoint(Vec2 scenePoint) const {
@@ -391,17 +395,7 @@ void Node::walkInDrawingOrder(const std::function<void(Node&)>& visitor, const s
 }
 
 Rect Node::sceneBoundingBox() const {
-    const Transform t = toSceneTransform();
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({m_contentSize.width, 0}),
-                             t.apply({m_contentSize.width, m_contentSize.height}), t.apply({0, m_contentSize.height})};
-    float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
-    for (const Vec2& corner : corners) {
-        left = std::min(left, corner.x);
-        right = std::max(right, corner.x);
-        bottom = std::min(bottom, corner.y);
-        top = std::max(top, corner.y);
-    }
-    return {{left, bottom}, {right - left, top - bottom}};
+    return uprightBox(toSceneTransform(), m_contentSize);
 }
 
 std::string Node::className() const {
