@@ -79,6 +79,40 @@ int shownAmount(int num, int reward) {
     return static_cast<int>(static_cast<float>(num) * factor);
 }
 
+/// The picture of a row's item in its box, with the amount under it unless the picture says it all.
+void addItemPicture(Node& box, SHOP_MENU_TYPE tab, int row, int picture, int amount) {
+    const Size boxSize = box.contentSize();
+    const Vec2 middle{0.5f * boxSize.width, 0.5f * boxSize.height};
+    const Vec2 high{0.5f * boxSize.width, 0.65f * boxSize.height};
+    bool showsAmount = true;
+    switch (tab) {
+    case SHOP_MENU_STAMINA:
+        if (picture == kStaminaCapPicture) {
+            addSprite(box, "PublicUI/tilishagnxian.png", middle);
+            showsAmount = false;
+        } else {
+            addSprite(box, "PublicUI/tili.png", high);
+        }
+        break;
+    case SHOP_MENU_DIAMOND:
+        addSprite(box, "PublicUI/diamond_1.png", high);
+        break;
+    case SHOP_MENU_GOLD:
+        addSprite(box, "PublicUI/gold_1.png", high);
+        break;
+    case SHOP_MENU_MENTOR:
+        // A row past the four mentors has no card and no picture.
+        if (row >= 0 && row < static_cast<int>(kMentorRows.size())) {
+            addSprite(box, kMentorRows[static_cast<std::size_t>(row)].picture, middle);
+        }
+        showsAmount = false;
+        break;
+    }
+    if (showsAmount) {
+        addLabel(box, std::to_string(amount), 45, {0.5f * boxSize.width, 0.2f * boxSize.height}, {.colour = kSoftBlue});
+    }
+}
+
 } // namespace
 
 ShopLayer::ShopLayer() {
@@ -272,37 +306,7 @@ void ShopLayer::TableIndex(TableViewCell& cell, int idx) {
     menu->addItem(button, 0, kBuyTag + idx);
 
     auto box = addSprite(*background, kItemBox, {0.15f * size.width, 0.5f * size.height});
-    const Size boxSize = box->contentSize();
-    const Vec2 middle{0.5f * boxSize.width, 0.5f * boxSize.height};
-    const Vec2 high{0.5f * boxSize.width, 0.65f * boxSize.height};
-    bool showsAmount = true;
-    switch (m_ChangeType) {
-    case SHOP_MENU_STAMINA:
-        if (picture == kStaminaCapPicture) {
-            addSprite(*box, "PublicUI/tilishagnxian.png", middle);
-            showsAmount = false;
-        } else {
-            addSprite(*box, "PublicUI/tili.png", high);
-        }
-        break;
-    case SHOP_MENU_DIAMOND:
-        addSprite(*box, "PublicUI/diamond_1.png", high);
-        break;
-    case SHOP_MENU_GOLD:
-        addSprite(*box, "PublicUI/gold_1.png", high);
-        break;
-    case SHOP_MENU_MENTOR:
-        // A row past the four mentors has no card and no picture.
-        if (idx >= 0 && idx < static_cast<int>(kMentorRows.size())) {
-            addSprite(*box, kMentorRows[static_cast<std::size_t>(idx)].picture, middle);
-        }
-        showsAmount = false;
-        break;
-    }
-    if (showsAmount) {
-        addLabel(*box, std::to_string(amount), 45, {0.5f * boxSize.width, 0.2f * boxSize.height},
-                 {.colour = kSoftBlue});
-    }
+    addItemPicture(*box, m_ChangeType, idx, picture, amount);
 }
 
 } // namespace mirvo
