@@ -56,25 +56,47 @@ void answerFinish(Connection& connection, std::uint32_t result, std::uint32_t le
     connection.send(reply);
 }
 
-void finishLevel(Server& server, Connection& connection, const msg::FinishLevelReq& request) {
-    const std::uint32_t accid = connection.accid();
+/// Why a finished level is refused before anything is paid, or nothing: a level off the road, or a new one that
+/// is not the next, and stars or seconds out of their range. `held` is the stars the level has had until now.
+std::optional<std::uint32_t> levelRefusal(Server& server, std::uint32_t accid, const msg::FinishLevelReq& request,
+                                          const std::optional<std::int64_t>& held) {
     const std::uint32_t levelId = request.level_id();
     const auto place = placeOnRoad(server.data, levelId);
     if (!place) {
-        return answerFinish(connection, kBadLevel, levelId);
+        return kBadLevel;
     }
     if (request.star() < 1 || request.star() > kMostStars) {
-        return answerFinish(connection, kBadStars, levelId);
+        return kBadStars;
     }
     if (request.remain_time() > kRoadSeconds) {
-        return answerFinish(connection, kBadScore, levelId);
+        return kBadScore;
     }
-    const auto held =
-        server.database.integer("SELECT star FROM pve_levels WHERE accid = ? AND level_id = ?", accid, levelId);
     const auto passed = server.database.integer("SELECT COUNT(*) FROM pve_levels WHERE accid = ?", accid).value_or(0);
     if (!held && *place != passed + 1) {
         spdlog::info("account {} reported level {} with {} levels passed", accid, levelId, passed);
-        return answerFinish(connection, kBadLevel, levelId);
+        return kBadLevel;
+    }
+    return std::nullopt;
+}
+
+/// The mentor card, drawn by chance, that the first pass of a school's last level gives in a chest.
+void giveSchoolChest(Server& server, std::uint32_t accid, msg::FinishLevelResp& reply) {
+    const std::uint32_t card = kMentorItems[server.chance.below(std::size(kMentorItems))];
+    grant(server, accid, {msg::TEACHER_SKILL_PLUS, card, 1});
+    msg::ChestInfo& chest = *reply.mutable_c_info();
+    chest.set_result(kChestWon);
+    chest.set_type(kChestMentorCard);
+    chest.set_item_id(card);
+    chest.set_num(1);
+}
+
+void finishLevel(Server& server, Connection& connection, const msg::FinishLevelReq& request) {
+    const std::uint32_t accid = connection.accid();
+    const std::uint32_t levelId = request.level_id();
+    const auto held =
+        server.database.integer("SELECT star FROM pve_levels WHERE accid = ? AND level_id = ?", accid, levelId);
+    if (const auto refused = levelRefusal(server, accid, request, held)) {
+        return answerFinish(connection, *refused, levelId);
     }
     restoreStamina(server, accid);
     if (server.database.run("UPDATE players SET brain = brain - 1 WHERE accid = ? AND brain >= 1", accid) != 1) {
@@ -109,13 +131,7 @@ void finishLevel(Server& server, Connection& connection, const msg::FinishLevelR
     reply.set_result(0);
     reply.set_level_id(levelId);
     if (!held && isLastOfSchool(server.data, levelId)) {
-        const std::uint32_t card = kMentorItems[server.chance.below(std::size(kMentorItems))];
-        grant(server, accid, {msg::TEACHER_SKILL_PLUS, card, 1});
-        msg::ChestInfo& chest = *reply.mutable_c_info();
-        chest.set_result(kChestWon);
-        chest.set_type(kChestMentorCard);
-        chest.set_item_id(card);
-        chest.set_num(1);
+        giveSchoolChest(server, accid, reply);
     }
     // The client raises the portrait after each school and reports it, except after the last school.
     if (levelId / kSchoolBase == server.data.schoolLevels.size() && isLastOfSchool(server.data, levelId) &&
