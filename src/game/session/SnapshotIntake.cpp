@@ -43,6 +43,21 @@ int staminaCountdown(int serverTime, int restoreTime) {
     return kStaminaSeconds - elapsed % kStaminaSeconds;
 }
 
+/// Entry i of the schedule is the tutorial of guide type i + 1, 1 when finished. Only the growth road's and the
+/// duel's are raised here; the result screens lower them once their tutorial is played.
+void raiseUnplayedTutorials(DataManagement& store, const msg::PlayerExtraInfo& extra) {
+    for (int entry = 0; entry < extra.guide_schedule_size(); ++entry) {
+        if (extra.guide_schedule(entry) == 1) {
+            continue;
+        }
+        if (entry + 1 == msg::GT_PVE) {
+            store.SetIsPVENewbieGuide(true);
+        } else if (entry + 1 == msg::GT_PVP) {
+            store.SetIsNewbieGuide(true);
+        }
+    }
+}
+
 } // namespace
 
 void NetWorkManager::receiveEnterPlatRespID(int length, const std::string& body) {
@@ -83,18 +98,7 @@ void NetWorkManager::receiveEnterPlatRespID(int length, const std::string& body)
     store._brainRestoreTime = static_cast<int>(extra.last_brain_restore_time());
     store._brainCountdown = staminaCountdown(store._fdServerTime, store._brainRestoreTime);
 
-    // Entry i is the tutorial of guide type i + 1, 1 when finished. Only the growth road's and the duel's are
-    // raised here; the result screens lower them once their tutorial is played.
-    for (int entry = 0; entry < extra.guide_schedule_size(); ++entry) {
-        if (extra.guide_schedule(entry) == 1) {
-            continue;
-        }
-        if (entry + 1 == msg::GT_PVE) {
-            store.SetIsPVENewbieGuide(true);
-        } else if (entry + 1 == msg::GT_PVP) {
-            store.SetIsNewbieGuide(true);
-        }
-    }
+    raiseUnplayedTutorials(store, extra);
 
     if (store._isLoginAgain == 0) {
         session::post(kNotificationGoMainScene);
