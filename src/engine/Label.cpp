@@ -14,6 +14,8 @@ namespace {
 std::size_t rasterised = 0;
 
 /// Textures of labels by everything that decides their pixels, so that a rebuilt screen reuses them.
+/// Past this many entries, those whose labels have all gone are swept out.
+constexpr std::size_t kSharedTexturesBeforeSweep = 512;
 std::map<std::string, std::weak_ptr<Texture>>& sharedTextures() {
     static std::map<std::string, std::weak_ptr<Texture>> textures;
     return textures;
@@ -81,6 +83,30 @@ std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int wid
         }
     }
     return out;
+}
+
+/// The coverage of the laid-out glyphs, one byte a pixel of a width × height image with the text's top left at
+/// the origin given; where glyphs overlap, the stronger wins.
+std::vector<std::uint8_t> glyphMask(const TextLayout& layout, int width, int height, int originX, int originY) {
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * height);
+    for (const auto& placed : layout.glyphs) {
+        const Image& glyph = placed.glyph->image;
+        for (int y = 0; y < glyph.height; ++y) {
+            const int ty = originY + placed.y + y;
+            if (ty < 0 || ty >= height) {
+                continue;
+            }
+            for (int x = 0; x < glyph.width; ++x) {
+                const int tx = originX + placed.x + x;
+                if (tx < 0 || tx >= width) {
+                    continue;
+                }
+                std::uint8_t& cell = mask[ty * width + tx];
+                cell = std::max(cell, glyph.pixels[(y * glyph.width + x) * 4 + 3]);
+            }
+        }
+    }
+    return mask;
 }
 
 } // namespace
@@ -209,24 +235,7 @@ void Label::draw(DrawContext& context, const Transform& toScene) {
                 const int shadowDy = m_shadow ? -static_cast<int>(std::lround(m_shadowOffset.y)) : 0;
                 const int originX = pad + std::max(0, -shadowDx);
                 const int originY = pad + std::max(0, -shadowDy);
-                std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * height);
-                for (const auto& placed : layout.glyphs) {
-                    const Image& glyph = placed.glyph->image;
-                    for (int y = 0; y < glyph.height; ++y) {
-                        const int ty = originY + placed.y + y;
-                        if (ty < 0 || ty >= height) {
-                            continue;
-                        }
-                        for (int x = 0; x < glyph.width; ++x) {
-                            const int tx = originX + placed.x + x;
-                            if (tx < 0 || tx >= width) {
-                                continue;
-                            }
-                            std::uint8_t& cell = mask[ty * width + tx];
-                            cell = std::max(cell, glyph.pixels[(y * glyph.width + x) * 4 + 3]);
-                        }
-                    }
-                }
+                const std::vector<std::uint8_t> mask = glyphMask(layout, width, height, originX, originY);
                 Image image{width, height, std::vector<std::uint8_t>(mask.size() * 4)};
                 if (m_shadow) {
                     // Design y grows upwards, image rows downwards.
@@ -239,7 +248,7 @@ void Label::draw(DrawContext& context, const Transform& toScene) {
                 m_texture = uploadTexture(image);
                 ++rasterised;
                 if (m_texture) {
-                    if (shared.size() > 512) {
+                    if (shared.size() > kSharedTexturesBeforeSweep) {
                         std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
                     }
                     shared[key] = m_texture;
