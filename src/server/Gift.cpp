@@ -118,6 +118,62 @@ std::uint32_t left(std::uint32_t allowance, std::uint32_t used) {
     return used < allowance ? allowance - used : 0;
 }
 
+/// A shake of the phone: it uses one of the day's draws, which may win a chest to open; a won chest not yet
+/// opened is told again and uses nothing.
+void shake(Server& server, Connection& connection) {
+    const std::uint32_t accid = connection.accid();
+    Draws draws = drawsOf(server, accid);
+    const std::uint32_t allowance = allowanceOf(server, accid);
+    msg::GachaResp reply;
+    if (!draws.pending) {
+        if (draws.used >= allowance) {
+            reply.set_isgacha(0);
+            reply.set_result(kNoDrawsLeft);
+            reply.set_off_gacha_num(0);
+            connection.send(reply);
+            return;
+        }
+        ++draws.used;
+        if (draws.won < kWinsADay && server.chance.below(100) < kWinPercent) {
+            ++draws.won;
+            draws.pending = true;
+        }
+        store(server, accid, draws);
+    }
+    reply.set_isgacha(draws.pending ? 1 : 0);
+    reply.set_result(0);
+    reply.set_off_gacha_num(left(allowance, draws.used));
+    reply.set_off_reward_num(left(kWinsADay, draws.won));
+    connection.send(reply);
+}
+
+/// Opens the won chest that the player picked of three, shows what all three held and pays the picked one.
+void openChest(Server& server, Connection& connection, const msg::GachaRewardReq& request) {
+    const std::uint32_t accid = connection.accid();
+    Draws draws = drawsOf(server, accid);
+    msg::GachaRewardResp reply;
+    if (!draws.pending || request.gacha_id() < 1 || request.gacha_id() > kChests) {
+        reply.set_result(kRefused);
+        connection.send(reply);
+        return;
+    }
+    std::array<const ChestReward*, kChests> chests{};
+    for (auto& chest : chests) {
+        chest = &drawReward(server.chance);
+        msg::GachaInfo& shown = *reply.add_gacha_list();
+        shown.set_type(chest->kind);
+        shown.set_id(chest->itemId);
+        shown.set_num(chest->amount);
+    }
+    draws.pending = false;
+    store(server, accid, draws);
+    const auto changed = grant(server, accid, grantable(*chests[request.gacha_id() - 1]));
+    spdlog::info("account {} opened gift chest {}", accid, request.gacha_id());
+    reply.set_result(0);
+    connection.send(reply);
+    pushTotals(server, connection, changed);
+}
+
 } // namespace
 
 void installGift(Server& server) {
@@ -138,59 +194,12 @@ void installGift(Server& server) {
         gift.set_reward_num(draws.won);
     });
 
-    server.platform.on<msg::GachaReq>(Access::Entered, [&server](Connection& connection, const msg::GachaReq&) {
-        const std::uint32_t accid = connection.accid();
-        Draws draws = drawsOf(server, accid);
-        const std::uint32_t allowance = allowanceOf(server, accid);
-        msg::GachaResp reply;
-        if (!draws.pending) {
-            if (draws.used >= allowance) {
-                reply.set_isgacha(0);
-                reply.set_result(kNoDrawsLeft);
-                reply.set_off_gacha_num(0);
-                connection.send(reply);
-                return;
-            }
-            ++draws.used;
-            if (draws.won < kWinsADay && server.chance.below(100) < kWinPercent) {
-                ++draws.won;
-                draws.pending = true;
-            }
-            store(server, accid, draws);
-        }
-        reply.set_isgacha(draws.pending ? 1 : 0);
-        reply.set_result(0);
-        reply.set_off_gacha_num(left(allowance, draws.used));
-        reply.set_off_reward_num(left(kWinsADay, draws.won));
-        connection.send(reply);
-    });
-
-    server.platform.on<msg::GachaRewardReq>(
-        Access::Entered, [&server](Connection& connection, const msg::GachaRewardReq& request) {
-            const std::uint32_t accid = connection.accid();
-            Draws draws = drawsOf(server, accid);
-            msg::GachaRewardResp reply;
-            if (!draws.pending || request.gacha_id() < 1 || request.gacha_id() > kChests) {
-                reply.set_result(kRefused);
-                connection.send(reply);
-                return;
-            }
-            std::array<const ChestReward*, kChests> chests{};
-            for (auto& chest : chests) {
-                chest = &drawReward(server.chance);
-                msg::GachaInfo& shown = *reply.add_gacha_list();
-                shown.set_type(chest->kind);
-                shown.set_id(chest->itemId);
-                shown.set_num(chest->amount);
-            }
-            draws.pending = false;
-            store(server, accid, draws);
-            const auto changed = grant(server, accid, grantable(*chests[request.gacha_id() - 1]));
-            spdlog::info("account {} opened gift chest {}", accid, request.gacha_id());
-            reply.set_result(0);
-            connection.send(reply);
-            pushTotals(server, connection, changed);
-        });
+    server.platform.on<msg::GachaReq>(
+        Access::Entered, [&server](Connection& connection, const msg::GachaReq&) { shake(server, connection); });
+    server.platform.on<msg::GachaRewardReq>(Access::Entered,
+                                            [&server](Connection& connection, const msg::GachaRewardReq& request) {
+                                                openChest(server, connection, request);
+                                            });
 }
 
 } // namespace mirvo::server
