@@ -190,6 +190,37 @@ std::string success() {
     return R"({"ok":true})";
 }
 
+/// The answer to `dump`: the running screen's class and the visible nodes in drawing order.
+std::string dumpAnswer(std::string_view scene, const std::vector<Driver::NodeInfo>& nodes) {
+    std::string out = R"({"ok":true,"scene":)" + jsonText(scene) + R"(,"nodes":[)";
+    bool first = true;
+    for (const Driver::NodeInfo& node : nodes) {
+        out += first ? "" : ",";
+        first = false;
+        out += fmt::format(R"({{"class":{},"tag":{},"box":[{},{},{},{}])", jsonText(node.className), node.tag,
+                           decimal(node.box.origin.x), decimal(node.box.origin.y), decimal(node.box.size.width),
+                           decimal(node.box.size.height));
+        if (!node.text.empty()) {
+            out += R"(,"text":)" + jsonText(node.text);
+        }
+        if (!node.picture.empty()) {
+            out += R"(,"picture":)" + jsonText(node.picture);
+        }
+        out += "}";
+    }
+    return out + "]}";
+}
+
+/// The answer to `stats`.
+std::string statsAnswer(const Driver::Stats& now) {
+    std::string out =
+        fmt::format(R"({{"ok":true,"live_nodes":{},"texture_bytes":{},"missing":[)", now.liveNodes, now.textureBytes);
+    for (std::size_t i = 0; i < now.missing.size(); ++i) {
+        out += (i ? "," : "") + jsonText(now.missing[i]);
+    }
+    return out + "]}";
+}
+
 } // namespace
 
 struct Driver::State {
@@ -529,32 +560,10 @@ std::string Driver::command(std::string_view line) {
         return shot(file) ? success() : failure("cannot write " + file);
     }
     if (name == "dump" && parts.size() == 1) {
-        std::string out = R"({"ok":true,"scene":)" + jsonText(sceneClass()) + R"(,"nodes":[)";
-        bool first = true;
-        for (const NodeInfo& node : nodes()) {
-            out += first ? "" : ",";
-            first = false;
-            out += fmt::format(R"({{"class":{},"tag":{},"box":[{},{},{},{}])", jsonText(node.className), node.tag,
-                               decimal(node.box.origin.x), decimal(node.box.origin.y), decimal(node.box.size.width),
-                               decimal(node.box.size.height));
-            if (!node.text.empty()) {
-                out += R"(,"text":)" + jsonText(node.text);
-            }
-            if (!node.picture.empty()) {
-                out += R"(,"picture":)" + jsonText(node.picture);
-            }
-            out += "}";
-        }
-        return out + "]}";
+        return dumpAnswer(sceneClass(), nodes());
     }
     if (name == "stats" && parts.size() == 1) {
-        const Stats now = stats();
-        std::string out = fmt::format(R"({{"ok":true,"live_nodes":{},"texture_bytes":{},"missing":[)", now.liveNodes,
-                                      now.textureBytes);
-        for (std::size_t i = 0; i < now.missing.size(); ++i) {
-            out += (i ? "," : "") + jsonText(now.missing[i]);
-        }
-        return out + "]}";
+        return statsAnswer(stats());
     }
     return failure("unknown command: " + std::string(line));
 }
