@@ -49,8 +49,10 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
     std::unique_ptr<Database> database(new Database(handle));
     sqlite3_busy_timeout(handle, 2000);
     // The first statement reads the file, so a file that is no database fails here. SQLite opens a file that
-    // it may not write read-only without saying so; every request writes, so that is refused too.
-    database->execute("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;");
+    // it may not write read-only without saying so; every request writes, so that is refused too. With the log
+    // ahead of the file, a commit is safe from the server's own end without waiting for the disk: the log goes to
+    // disk at each checkpoint, and a commit is lost only if the machine itself stops before that.
+    database->execute("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     if (sqlite3_db_readonly(handle, "main") == 1) {
         throw DatabaseError("the file is read-only");
     }
