@@ -111,6 +111,9 @@ void NetWorkManager::connectServer(int which) {
             Seam<Presenter>::get().showWaitOverlay();
         }
         log::info("connecting to login server {}", store._loginIndex);
+        // A login server that keeps the last login's connection open would have this connect ignored, and no
+        // login would go out: every login goes on a connection of its own.
+        NetManager0::getInstance()->disconnect();
         connectTo(*NetManager0::getInstance(), store._loginIp, store._loginPort);
         break;
     case 1:

@@ -160,8 +160,9 @@ TEST_F(LoginRoadOverLoopback, ANewPlayerChoosesANameBeforeEntering) {
 }
 
 TEST_F(LoginRoadOverLoopback, ALoginServerThatAnsweredServesTheLoginAgainAfterADrop) {
-    // One login server, listed once: it answered, so the silent login after a drop goes to it again instead of
-    // telling the player that the servers are down.
+    // One login server, listed once, that keeps its connection open after answering. It answered, so the
+    // silent login after a drop goes to it again, on a connection of its own, instead of telling the player
+    // that the servers are down or waiting on the old connection for a login that never goes out.
     listServers(loginList({{"127.0.0.1", login.port()}}));
     Subscription quickStart = NotificationCentre::getInstance()->observe(
         kNotificationFirstEnterGame, [](const Value&) { store().setDataToServerLogin(true, true, "", "", "", ""); });
@@ -170,7 +171,6 @@ TEST_F(LoginRoadOverLoopback, ALoginServerThatAnsweredServesTheLoginAgainAfterAD
     ASSERT_TRUE(login.accept());
     ASSERT_TRUE(login.awaitFrame(MessageId::LoginRequest));
     login.send(accepted(platform.port()));
-    login.close();
     ASSERT_TRUE(platform.accept());
     ASSERT_TRUE(platform.awaitFrame(MessageId::EnterServer));
     platform.send(entered());
