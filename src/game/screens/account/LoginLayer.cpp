@@ -132,9 +132,14 @@ void LoginLayer::ButtonCallBack(MenuItem& sender) {
 void LoginLayer::firstEnterGame() {
     DataManagement& store = *DataManagement::getInstance();
     const std::string account = DataManagement::getXmlString(keys::kAccount);
-    const std::string password = DataManagement::getXmlString(keys::kPassword);
+    std::string password = DataManagement::getXmlString(keys::kPassword);
+    const bool visitor = Settings::getInstance()->getBool(keys::kIsVisit, false);
+    if (!account.empty() && password.empty() && visitor) {
+        // The kept password is gone, but a visitor's is the visitors' own: a new visitor account would leave the
+        // kept one and its progress behind for good.
+        password = NetWorkManager::visitorPassword();
+    }
     if (!account.empty() && !password.empty()) {
-        const bool visitor = Settings::getInstance()->getBool(keys::kIsVisit, false);
         store.setDataToServerLogin(false, visitor, account, password, "", "");
         return;
     }

@@ -3,11 +3,13 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Http.h"
+#include "engine/NotificationCentre.h"
 #include "engine/Settings.h"
 #include "game/model/SettingsKeys.h"
 #include "game/screens/account/AccountFixture.h"
 #include "game/screens/account/LoginLayer.h"
 #include "game/screens/account/NetError.h"
+#include "game/session/SessionNotifications.h"
 #include "tables/PropertyList.h"
 
 #include <httplib.h>
@@ -134,6 +136,38 @@ TEST_F(LoginConfiguration, ThePageSaysWhatToFetchAndEveryPageLeavesAServerList) 
     // The downloaded list is the one in use: two servers, in entry order.
     EXPECT_EQ(store().LoginIpVec, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
     EXPECT_EQ(store().LoginPortVec, (std::vector<int>{7001, 7002}));
+}
+
+TEST_F(LoginConfiguration, TheQuickStartKeepsAVisitorWhosePasswordWasLost) {
+    struct Case {
+        bool visitor;
+        const char* password;
+        bool newVisitor;
+        std::string sentPassword;
+    };
+    const Case cases[] = {
+        {true, "kept-one", false, "kept-one"},
+        // The kept password is gone: a visitor logs in with the visitors' password and keeps its account.
+        {true, "", false, NetWorkManager::visitorPassword()},
+        // A registered account's password is its own: without it a new visitor is made.
+        {false, "", true, ""},
+    };
+    setPage("0,0,0,0,0,0,0,0,0");
+    LoginLayer& layer = openAndSettle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password);
+        outbox.sent.clear();
+        keep(keys::kAccount, "v8Kq2mZp0aLx7Yt");
+        keep(keys::kPassword, c.password);
+        DataManagement::setXmlBool(keys::kIsVisit, c.visitor);
+        NotificationCentre::getInstance()->post(kNotificationFirstEnterGame);
+        ASSERT_EQ(sent(MessageId::LoginRequest).size(), 1u);
+        const auto request = sent(MessageId::LoginRequest)[0].as<msg::LoginRequest>();
+        EXPECT_EQ(request.is_register(), c.newVisitor);
+        EXPECT_EQ(request.accname(), c.newVisitor ? "" : "v8Kq2mZp0aLx7Yt");
+        EXPECT_EQ(request.password(), c.sentPassword);
+    }
+    layer.removeFromParent();
 }
 
 TEST_F(LoginConfiguration, TheFirstStartCopiesThePackagedListsOnce) {
