@@ -224,6 +224,23 @@ TEST_F(DuelScene, ALiveDuelWhoseBattleConnectionWentDownEndsOnTheWayBackToTheMen
     EXPECT_EQ(driver().sceneClass(), "MainMenuScene");
 }
 
+TEST_F(DuelScene, AResultThatDoesNotComeWithinAMinuteEndsOnTheWayBackToTheMenu) {
+    // A robot duel whose outcome the server never takes: nothing else would end it.
+    store().SetIsMatchMatine(true);
+    enter();
+    waitOpen(1);
+    for (int second = 1; second < 60; ++second) {
+        game().GameOver(1.0f);
+    }
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    game().GameOver(1.0f);
+    EXPECT_TRUE(Director::getInstance()->isPaused());
+    EXPECT_TRUE(driver().waitFor("您的网络出了问题，请重连！", 0));
+    tap("确 定");
+    step(0.5);
+    EXPECT_EQ(driver().sceneClass(), "MainMenuScene");
+}
+
 TEST_F(DuelScene, ARobotDuelPaysNoHeedToTheBattleConnection) {
     store().SetIsMatchMatine(true);
     store()._isBattleLost = true;

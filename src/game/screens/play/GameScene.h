@@ -148,7 +148,8 @@ public:
     void PVPModeJudge();
     /// Decides a robot duel and reports its outcome.
     void SendMatchMatineMess();
-    /// Waits for the game's result, then opens the result screen.
+    /// Waits for the game's result, then opens the result screen; a result that does not come within a minute
+    /// ends the game under the network-lost box.
     void GameOver(float seconds);
 
     // ---- The guided first duel (GameSceneGuidedDuel.cpp) ----
@@ -269,6 +270,8 @@ private:
     std::set<int> m_opponentScored;
     /// The mentor buttons whose item requests await the server's answer, oldest first.
     std::deque<int> m_skillRequests;
+    /// Seconds that the duel's result has been awaited since its last question.
+    float m_resultWaited = 0;
 
     /// The competition game's end has run: its answers go once.
     bool m_isCompetitionEnded = false;

@@ -34,6 +34,10 @@ constexpr int kGuidedOpponentScore = 300;
 constexpr int kRobotLatestSecond = 14;
 constexpr char kGameOverSchedule[] = "GameOver";
 constexpr float kGameOverPoll = 1.0f;
+/// How long the result of a duel is awaited after its last question. A live opponent may take half a minute
+/// over the last question before the battle server gives up on them; a robot's or a challenge's result is an
+/// answer to one request. A result that has not come by then never will, lost with a connection or refused.
+constexpr float kResultPatience = 60.0f;
 
 DataManagement& store() {
     return *DataManagement::getInstance();
@@ -320,9 +324,15 @@ void GameScene::SendMatchMatineMess() {
     sendRequest(ConnectionKind::Platform, MessageId::FinishRobotGameReq, report);
 }
 
-void GameScene::GameOver(float) {
+void GameScene::GameOver(float seconds) {
     DataManagement& data = store();
     if (data.GameOverResult < 1 && !guided() && !data.GetMatchMatineIsOver()) {
+        m_resultWaited += seconds;
+        if (m_resultWaited >= kResultPatience) {
+            // Nothing else would ever take the player off this board.
+            unschedule(kGameOverSchedule);
+            showNetworkLost();
+        }
         return;
     }
     if (againstRobot()) {
