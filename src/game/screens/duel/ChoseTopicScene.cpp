@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace mirvo {
 namespace {
 
@@ -35,6 +37,8 @@ constexpr ButtonStyle kPanelButton{.fontSize = 35, .pressedFontSize = 31};
 constexpr float kOpenRowGrowth = 1.5f;
 constexpr float kOpenRowWidth = 590;
 constexpr float kPanelHeight = 0.45f;
+/// The open row grows further where its strip would not fit under the frame with this gap above and below.
+constexpr float kPanelGap = 4;
 
 } // namespace
 
@@ -133,9 +137,11 @@ void ChoseTopicScene::addTopicFrame(TableViewCell& cell, int index, float rowHei
 }
 
 void ChoseTopicScene::addPanel(TableViewCell& cell) {
-    // The panel is laid out on the frame's size, which the row picture gives.
+    // The panel is laid out on the frame's size, which the row picture gives. It is centred in the room that the
+    // open row adds below the frame, so that its top stays clear of the frame's lower edge.
     const Size frame = Sprite::create(kRowFrame)->contentSize();
-    const float y = kPanelHeight * frame.height;
+    const float roomBelowFrame = std::max(0.0f, _expandedRowSize.height - frame.height);
+    const float y = std::min(kPanelHeight * frame.height, roomBelowFrame / 2);
     addSprite(cell, kPanelBackground, {0.639f * frame.width, y}, {.slot = {.z = kPanelZ}});
     auto menu = addMenu(cell, {.z = kPanelZ});
     const auto press = [this](MenuItem& item) { ButtonEnd(item); };
@@ -191,7 +197,9 @@ void ChoseTopicScene::toggleRow(int index) {
         _selectedRow = -1;
     } else {
         _selectedRow = index;
-        _expandedRowSize = {kOpenRowWidth, kOpenRowGrowth * _rowSize.height};
+        const float fitsPanel = Sprite::create(kRowFrame)->contentSize().height +
+                                Sprite::create(kPanelBackground)->contentSize().height + 2 * kPanelGap;
+        _expandedRowSize = {kOpenRowWidth, std::max(kOpenRowGrowth * _rowSize.height, fitsPanel)};
     }
     _tableView->reloadData();
     const float growth = _expandedRowSize.height - _rowSize.height;

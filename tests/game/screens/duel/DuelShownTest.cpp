@@ -11,6 +11,8 @@
 #include "game/screens/duel/OverTest.h"
 #include "game/screens/popups/GameCapacity.h"
 
+#include <algorithm>
+
 namespace mirvo::test {
 namespace {
 
@@ -63,6 +65,23 @@ TEST_F(DuelShown, TheTopicListOpensARowWithItsTwoWaysToPlay) {
     step(0.3);
     shot("duel-topics-open");
     EXPECT_TRUE(showing("快速开始"));
+
+    // The strip of the two ways lies between the open row's frame and the next row, on neither of them.
+    const auto nodes = driver().nodes();
+    const auto strip = std::find_if(nodes.begin(), nodes.end(),
+                                    [](const auto& node) { return node.picture == "Game/pkmenubg.png"; });
+    ASSERT_NE(strip, nodes.end());
+    const float stripBottom = strip->box.origin.y;
+    const float stripTop = stripBottom + strip->box.size.height;
+    for (const auto& node : nodes) {
+        if (node.picture == "RankingList/kuang_xiao.png") {
+            const float bottom = node.box.origin.y;
+            const float top = bottom + node.box.size.height;
+            EXPECT_TRUE(top <= stripBottom || bottom >= stripTop)
+                << "a row's frame from " << bottom << " to " << top << " meets the strip from " << stripBottom
+                << " to " << stripTop;
+        }
+    }
 }
 
 TEST_F(DuelShown, TheMatchingScreenSearchesAndShowsBothPlayers) {
