@@ -96,6 +96,7 @@ void DataManagement::changeAchieveData(AchieveType type, int amount, int subKind
     }
 
     // At most one achievement a call: the first of the group that is not reached yet.
+    int announced = 0;
     for (const Achievement& achievement : kAchievements) {
         if (achievement.type != type) {
             continue;
@@ -110,7 +111,7 @@ void DataManagement::changeAchieveData(AchieveType type, int amount, int subKind
             if (achievement.id == 1) {
                 _newAchieveId = 1;
             }
-            achieveFinish(achievement.id, 1);
+            announced = achievement.id;
         }
         break;
     }
@@ -120,6 +121,11 @@ void DataManagement::changeAchieveData(AchieveType type, int amount, int subKind
     request.set_subtype(twoTopics && subKind == 2 ? 1 : 0);
     request.set_value(static_cast<std::uint32_t>(amount));
     sendRequest(ConnectionKind::Platform, MessageId::SetAchievementReq, request);
+    // Announced after the send, so that the popup lies over the send's wait overlay at the same depth and hears
+    // the player's first tap rather than the overlay swallowing it.
+    if (announced != 0) {
+        achieveFinish(announced, 1);
+    }
 }
 
 void DataManagement::achieveFinish(int id, int depth) {
