@@ -477,11 +477,10 @@ TEST_F(EconomyJourney, TheTenthLevelPassedStartsTheAchievementsTutorialWhichEnds
     press("101");
     answerTheBoard();
     waitFor("达成成就", 20);
-    for (const auto& n : driver().nodes()) if (n.className=="GameCapacity"||n.className=="BlockLayer"||n.className.find("Scene")!=std::string::npos) fprintf(stderr,"P2 %s %s\n", n.className.c_str(), n.text.c_str());
+    EXPECT_TRUE(shows("我是新手我怕谁"));
+    shot("achievement-reached");
+    // A tap the moment it opens closes it: nothing that the level's report to the server raised lies over it.
     press("确 定");
-    for (const auto& n : driver().nodes()) if (n.className=="GameCapacity"||n.className=="BlockLayer"||n.className.find("Scene")!=std::string::npos) fprintf(stderr,"P2b %s\n", n.className.c_str());
-    EXPECT_FALSE(shows("达成成就"));
-    step(1);
     EXPECT_FALSE(shows("达成成就"));
     EXPECT_EQ(database()->integer("SELECT value FROM achievement_counters WHERE accid = ? AND slot = 1", kPlayerId),
               10);

@@ -68,8 +68,8 @@ TEST_F(DuelShown, TheTopicListOpensARowWithItsTwoWaysToPlay) {
 
     // The strip of the two ways lies between the open row's frame and the next row, on neither of them.
     const auto nodes = driver().nodes();
-    const auto strip = std::find_if(nodes.begin(), nodes.end(),
-                                    [](const auto& node) { return node.picture == "Game/pkmenubg.png"; });
+    const auto strip =
+        std::find_if(nodes.begin(), nodes.end(), [](const auto& node) { return node.picture == "Game/pkmenubg.png"; });
     ASSERT_NE(strip, nodes.end());
     const float stripBottom = strip->box.origin.y;
     const float stripTop = stripBottom + strip->box.size.height;
@@ -78,8 +78,8 @@ TEST_F(DuelShown, TheTopicListOpensARowWithItsTwoWaysToPlay) {
             const float bottom = node.box.origin.y;
             const float top = bottom + node.box.size.height;
             EXPECT_TRUE(top <= stripBottom || bottom >= stripTop)
-                << "a row's frame from " << bottom << " to " << top << " meets the strip from " << stripBottom
-                << " to " << stripTop;
+                << "a row's frame from " << bottom << " to " << top << " meets the strip from " << stripBottom << " to "
+                << stripTop;
         }
     }
 }
