@@ -13,8 +13,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 namespace mirvo {
 namespace {
 
@@ -33,12 +31,8 @@ constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr int kRowZ = 3;
 constexpr int kPanelZ = 4;
 constexpr ButtonStyle kPanelButton{.fontSize = 35, .pressedFontSize = 31};
-/// The open row is half as tall again, and its panel lies in the added height, under the frame.
-constexpr float kOpenRowGrowth = 1.5f;
+/// The open row is wider, and its panel lies in the added height, under the frame.
 constexpr float kOpenRowWidth = 590;
-constexpr float kPanelHeight = 0.45f;
-/// The open row grows further where its strip would not fit under the frame with this gap above and below.
-constexpr float kPanelGap = 4;
 
 } // namespace
 
@@ -137,11 +131,9 @@ void ChoseTopicScene::addTopicFrame(TableViewCell& cell, int index, float rowHei
 }
 
 void ChoseTopicScene::addPanel(TableViewCell& cell) {
-    // The panel is laid out on the frame's size, which the row picture gives. It is centred in the room that the
-    // open row adds below the frame, so that its top stays clear of the frame's lower edge.
+    // The panel is laid out on the frame's size, which the row picture gives.
     const Size frame = Sprite::create(kRowFrame)->contentSize();
-    const float roomBelowFrame = std::max(0.0f, _expandedRowSize.height - frame.height);
-    const float y = std::min(kPanelHeight * frame.height, roomBelowFrame / 2);
+    const float y = openRowStripY(_expandedRowSize.height);
     addSprite(cell, kPanelBackground, {0.639f * frame.width, y}, {.slot = {.z = kPanelZ}});
     auto menu = addMenu(cell, {.z = kPanelZ});
     const auto press = [this](MenuItem& item) { ButtonEnd(item); };
@@ -197,9 +189,7 @@ void ChoseTopicScene::toggleRow(int index) {
         _selectedRow = -1;
     } else {
         _selectedRow = index;
-        const float fitsPanel = Sprite::create(kRowFrame)->contentSize().height +
-                                Sprite::create(kPanelBackground)->contentSize().height + 2 * kPanelGap;
-        _expandedRowSize = {kOpenRowWidth, std::max(kOpenRowGrowth * _rowSize.height, fitsPanel)};
+        _expandedRowSize = {kOpenRowWidth, openRowHeight(_rowSize.height)};
     }
     _tableView->reloadData();
     const float growth = _expandedRowSize.height - _rowSize.height;

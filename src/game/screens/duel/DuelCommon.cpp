@@ -2,11 +2,37 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "game/model/DataManagement.h"
 #include "game/model/Outbox.h"
 #include "game/screens/popups/GameCapacity.h"
 
+#include <algorithm>
+
 namespace mirvo {
+namespace {
+
+constexpr char kRowFrame[] = "RankingList/kuang_xiao.png";
+constexpr char kStrip[] = "Game/pkmenubg.png";
+constexpr float kOpenRowGrowth = 1.5f;
+constexpr float kStripAt = 0.45f;
+/// The least room between the strip and the frame above it, and the next row below it.
+constexpr float kStripGap = 4;
+
+float heightOf(const char* picture) {
+    return Sprite::create(picture)->contentSize().height;
+}
+
+} // namespace
+
+float openRowHeight(float rowHeight) {
+    return std::max(kOpenRowGrowth * rowHeight, heightOf(kRowFrame) + heightOf(kStrip) + 2 * kStripGap);
+}
+
+float openRowStripY(float openHeight) {
+    const float frame = heightOf(kRowFrame);
+    return std::min(kStripAt * frame, std::max(0.0f, openHeight - frame) / 2);
+}
 
 bool checkStamina(Node& screen) {
     if (DataManagement::getInstance()->getUserInfo()._OwnInformation._brain >= 1) {

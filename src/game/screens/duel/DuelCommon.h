@@ -34,4 +34,11 @@ void sendReadMail(const std::vector<std::uint64_t>& mailIds, std::optional<msg::
 /// Replaces the running scene with this one.
 void openScene(Handle<Scene> scene);
 
+/// The height of a row of the topic list or the inbox opened to show its strip of two buttons: half as tall
+/// again, or taller where the strip would not fit between the row's frame and the next row.
+float openRowHeight(float rowHeight);
+/// The height of the strip's centre in an open row of that height: the middle of the room below the frame, and
+/// never higher than its usual place, 0.45 of the frame's height.
+float openRowStripY(float openHeight);
+
 } // namespace mirvo

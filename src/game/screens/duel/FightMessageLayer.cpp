@@ -9,6 +9,7 @@
 #include "game/kit/TabbedList.h"
 #include "game/kit/VisibleRect.h"
 #include "game/model/DataManagement.h"
+#include "game/screens/duel/DuelCommon.h"
 #include "game/screens/popups/GameCapacity.h"
 #include "tables/DuelRewards.h"
 
@@ -25,7 +26,6 @@ constexpr char kSecondButtonPicture[] = "Game/anniu_hong.png";
 constexpr Color3B kMailText{178, 251, 23};
 constexpr int kRowZ = 3;
 constexpr int kOpenZ = 4;
-constexpr float kOpenRowGrowth = 1.5f;
 constexpr float kOpenRowWidth = 590;
 constexpr float kBackgroundScale = 12.0f / 11.0f;
 
@@ -269,7 +269,7 @@ void FightMessageLayer::CreateCellView(TableViewCell& cell, int index, const PKM
 }
 
 void FightMessageLayer::addRowButtons(TableViewCell& cell, MailType kind, Size picture) {
-    const float y = 0.45f * picture.height;
+    const float y = openRowStripY(_expandedRowSize.height);
     addSprite(cell, kPanelBackground, {0.639f * picture.width, y}, {.slot = {.z = kOpenZ}});
     auto menu = addMenu(cell, {.z = kOpenZ});
     const auto press = [this](MenuItem& item) { ButtonEnd(item); };
@@ -296,7 +296,7 @@ void FightMessageLayer::cellTouched(TableView&, TableViewCell& cell) {
         _openMail.reset();
     } else {
         _selectedRow = index;
-        _expandedRowSize = {kOpenRowWidth, kOpenRowGrowth * _rowSize.height};
+        _expandedRowSize = {kOpenRowWidth, openRowHeight(_rowSize.height)};
         auto mail = mailsOf(row.kind).begin();
         std::advance(mail, row.position);
         _openMail = OpenMail{row.kind, mail->second._mailId};

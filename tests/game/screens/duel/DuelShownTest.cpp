@@ -35,6 +35,24 @@ protected:
         Director::getInstance()->replaceScene(std::move(scene));
         step(seconds);
     }
+    /// The strip of an open row's two buttons lies between the row's frame and the next row, on neither of them.
+    void expectTheStripClearOfTheRows() {
+        const auto nodes = driver().nodes();
+        const auto strip = std::find_if(nodes.begin(), nodes.end(),
+                                        [](const auto& node) { return node.picture == "Game/pkmenubg.png"; });
+        ASSERT_NE(strip, nodes.end());
+        const float stripBottom = strip->box.origin.y;
+        const float stripTop = stripBottom + strip->box.size.height;
+        for (const auto& node : nodes) {
+            if (node.picture == "RankingList/kuang_xiao.png") {
+                const float bottom = node.box.origin.y;
+                const float top = bottom + node.box.size.height;
+                EXPECT_TRUE(top <= stripBottom || bottom >= stripTop)
+                    << "a row's frame from " << bottom << " to " << top << " meets the strip from " << stripBottom
+                    << " to " << stripTop;
+            }
+        }
+    }
     static PKMailData mail(std::uint64_t id, std::uint32_t sender, const char* name, int topic, int result = 0) {
         PKMailData record;
         record._mailId = id;
@@ -66,22 +84,7 @@ TEST_F(DuelShown, TheTopicListOpensARowWithItsTwoWaysToPlay) {
     shot("duel-topics-open");
     EXPECT_TRUE(showing("快速开始"));
 
-    // The strip of the two ways lies between the open row's frame and the next row, on neither of them.
-    const auto nodes = driver().nodes();
-    const auto strip =
-        std::find_if(nodes.begin(), nodes.end(), [](const auto& node) { return node.picture == "Game/pkmenubg.png"; });
-    ASSERT_NE(strip, nodes.end());
-    const float stripBottom = strip->box.origin.y;
-    const float stripTop = stripBottom + strip->box.size.height;
-    for (const auto& node : nodes) {
-        if (node.picture == "RankingList/kuang_xiao.png") {
-            const float bottom = node.box.origin.y;
-            const float top = bottom + node.box.size.height;
-            EXPECT_TRUE(top <= stripBottom || bottom >= stripTop)
-                << "a row's frame from " << bottom << " to " << top << " meets the strip from " << stripBottom << " to "
-                << stripTop;
-        }
-    }
+    expectTheStripClearOfTheRows();
 }
 
 TEST_F(DuelShown, TheMatchingScreenSearchesAndShowsBothPlayers) {
@@ -109,6 +112,7 @@ TEST_F(DuelShown, TheInboxListsChallengesRefusalsAndResults) {
     step(0.3);
     shot("duel-inbox-open");
     EXPECT_TRUE(showing("接收挑战"));
+    expectTheStripClearOfTheRows();
 }
 
 TEST_F(DuelShown, TheResultScreenShowsAWinAmongFriends) {
