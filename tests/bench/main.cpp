@@ -160,6 +160,11 @@ T* findNode(Node& node) {
     return nullptr;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 /// Frames of the driver, timed: the game's whole frame, update, drawing and its own servers.
 double timeFrames(drive::Driver& driver, int frames, const std::function<void()>& beforeEach = {}) {
     double spent = 0;
@@ -377,32 +382,40 @@ void framesAgainstBareSdl(int frames) {
          },
          {}},
     };
+    // Each measure's frames in turns, each turn timed and at once replayed, so that both sides of a turn meet the
+    // same load of the machine; the medians of the turns.
+    constexpr int kTurns = 5;
+    const int framesEach = std::max(1, frames / kTurns);
     for (const FrameMeasure& measure : measures) {
         measure.enter(driver);
         const auto each = ranking ? scroller(ranking) : std::function<void()>{};
         driver.step(1);
-        // The same frames are timed and recorded, so both sides draw the same; keeping the calls costs the game's
-        // side a little, which only makes the comparison stricter.
-        mirror->startRecording();
-        const double game = timeFrames(driver, frames, each);
-        mirror->stopRecording();
-        const double start = threadMilliseconds();
-        mirror->replay();
-        const double bare = (threadMilliseconds() - start) / frames;
-        const double ratio = game / bare;
-        std::fprintf(stderr, "%s: %zu textures made in %zu frames, %.1f MB\n", measure.name, mirror->texturesMade(),
-                     mirror->recordedFrames(), megabytes(mirror->bytesMade()));
-        report({std::string("a frame of ") + measure.name, fmt::format("{:.2f} ms", game),
-                fmt::format("bare SDL {:.2f} ms: {:.2f} times", bare, ratio), "at most 1.25 times", ratio <= 1.25});
+        std::vector<double> games, bares, ratios;
+        std::size_t texturesMade = 0;
+        double bytesMade = 0;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            // The same frames are timed and recorded, so both sides draw the same; keeping the calls costs the
+            // game's side a little, which only makes the comparison stricter.
+            mirror->startRecording();
+            games.push_back(timeFrames(driver, framesEach, each));
+            mirror->stopRecording();
+            const double start = threadMilliseconds();
+            mirror->replay();
+            bares.push_back((threadMilliseconds() - start) / framesEach);
+            ratios.push_back(games.back() / bares.back());
+            texturesMade += mirror->texturesMade();
+            bytesMade += megabytes(mirror->bytesMade());
+        }
+        const double ratio = median(ratios);
+        std::fprintf(stderr, "%s: %zu textures made in %d frames, %.1f MB\n", measure.name, texturesMade,
+                     kTurns * framesEach, bytesMade);
+        report({std::string("a frame of ") + measure.name, fmt::format("{:.2f} ms", median(games)),
+                fmt::format("bare SDL {:.2f} ms: {:.2f} times", median(bares), ratio), "at most 1.25 times",
+                ratio <= 1.25});
     }
 }
 
 // ---- Scrolling a long list against a short one ----
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 /// The two lists in turn, several times over, so that a change in the machine's load falls on both alike; the
 /// median of each.
