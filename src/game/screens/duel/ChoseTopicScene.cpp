@@ -193,13 +193,7 @@ void ChoseTopicScene::toggleRow(int index) {
     }
     _tableView->reloadData();
     const float growth = _expandedRowSize.height - _rowSize.height;
-    if (_selectedRow < 0) {
-        _tableView->setContentOffset({0, offsetBefore + growth});
-        _expandShift = 0;
-    } else {
-        _tableView->setContentOffset({0, offsetBefore - growth + _expandShift});
-        _expandShift = growth;
-    }
+    _tableView->setContentOffset({0, offsetKeepingRowsAbove(_selectedRow >= 0, offsetBefore, growth, _expandShift)});
 }
 
 void ChoseTopicScene::scrollViewDidScroll(ScrollView& view) {

@@ -73,4 +73,14 @@ void openScene(Handle<Scene> scene) {
     Director::getInstance()->replaceScene(std::move(scene));
 }
 
+float offsetKeepingRowsAbove(bool opened, float offsetBefore, float growth, float& shift) {
+    if (!opened) {
+        shift = 0;
+        return offsetBefore + growth;
+    }
+    const float offset = offsetBefore - growth + shift;
+    shift = growth;
+    return offset;
+}
+
 } // namespace mirvo

@@ -40,5 +40,8 @@ float openRowHeight(float rowHeight);
 /// The height of the strip's centre in an open row of that height: the middle of the room below the frame, and
 /// never higher than its usual place, 0.45 of the frame's height.
 float openRowStripY(float openHeight);
+/// The content offset that keeps the rows above in place once the table has reloaded with its selected row opened
+/// by `growth`, or closed, from the offset before. `shift` carries what the last opening moved, for the next.
+float offsetKeepingRowsAbove(bool opened, float offsetBefore, float growth, float& shift);
 
 } // namespace mirvo

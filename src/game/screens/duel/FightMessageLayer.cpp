@@ -303,13 +303,7 @@ void FightMessageLayer::cellTouched(TableView&, TableViewCell& cell) {
     }
     _tableView->reloadData();
     const float growth = _expandedRowSize.height - _rowSize.height;
-    if (_selectedRow < 0) {
-        _tableView->setContentOffset({0, offsetBefore + growth});
-        _expandShift = 0;
-    } else {
-        _tableView->setContentOffset({0, offsetBefore - growth + _expandShift});
-        _expandShift = growth;
-    }
+    _tableView->setContentOffset({0, offsetKeepingRowsAbove(_selectedRow >= 0, offsetBefore, growth, _expandShift)});
 }
 
 void FightMessageLayer::scrollViewDidScroll(ScrollView& view) {
