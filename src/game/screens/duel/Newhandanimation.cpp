@@ -26,6 +26,9 @@ constexpr int kPanelDepth = 2;
 constexpr float kSheetPause = 1.5f;
 constexpr float kSheetExit = 0.2f;
 constexpr float kSecondWait = 0.9f;
+/// The tags of the two pairs of fires, each lit on one panel and put out on the next.
+constexpr int kFirstFires[] = {5, 6};
+constexpr int kLastFires[] = {9, 10};
 
 /// What follows a panel's slide.
 enum class After {
@@ -197,8 +200,8 @@ void Newhandanimation::CallFuncLayerAddother() {
         break;
     case 3:
         play(Sound::FireMother);
-        addFire({0.53f, 0.64f}, 0.8f, 5);
-        addFire({1.35f, 0.69f}, 0.8f, 6);
+        addFire({0.53f, 0.64f}, 0.8f, kFirstFires[0]);
+        addFire({1.35f, 0.69f}, 0.8f, kFirstFires[1]);
         break;
     case 4: {
         play(Sound::MotherSays);
@@ -206,8 +209,8 @@ void Newhandanimation::CallFuncLayerAddother() {
             sequence(rotateTo(0.1f, 5), rotateTo(0.1f, -5), rotateTo(0.1f, 5), rotateTo(0.1f, 5), rotateTo(0.1f, 0)));
         auto shout = addExtra(story, 4, {0.8f, 0.2f}, 4, 0.2f);
         shout->runAction(spawn(scaleTo(0.3f, 1.0f), fadeIn(0.3f), moveTo(0.3f, at({1.52f, 0.34f}))));
-        story.removeChildByTag(5);
-        story.removeChildByTag(6);
+        story.removeChildByTag(kFirstFires[0]);
+        story.removeChildByTag(kFirstFires[1]);
         break;
     }
     case 6: {
@@ -257,13 +260,13 @@ void Newhandanimation::CallFuncLayerAddother() {
     case 15:
         play(Sound::FireMother);
         addExtra(story, 16, {0.49f, 0.13f}, 7, 1, false);
-        addFire({0.144f, 0.531f}, 0.23f, 9);
-        addFire({0.4f, 0.59f}, 0.23f, 10);
+        addFire({0.144f, 0.531f}, 0.23f, kLastFires[0]);
+        addFire({0.4f, 0.59f}, 0.23f, kLastFires[1]);
         break;
     case 16:
         addExtra(story, 17, {1.84f, 0.3f}, 7, 1, false);
-        story.removeChildByTag(9);
-        story.removeChildByTag(10);
+        story.removeChildByTag(kLastFires[0]);
+        story.removeChildByTag(kLastFires[1]);
         break;
     default:
         break; // panel 9 only hushes the effects
