@@ -124,6 +124,52 @@ Reward rewardOf(const TaskDefinition& task) {
     return {msg::GOLD, 0, task.amount};
 }
 
+/// A step of a task that the client reports; the count stops at the largest the wire can carry.
+void countTask(Server& server, Connection& connection, const msg::StatisticTaskInfoReq& request) {
+    msg::StatisticTaskInfoResp reply;
+    const TaskDefinition* task = server.data.economy.task(request.task_id());
+    if (!task) {
+        reply.set_result(kRefused);
+        connection.send(reply);
+        return;
+    }
+    const std::uint32_t accid = connection.accid();
+    TaskState state = stateOf(server, accid, *task);
+    state.count = std::min<std::int64_t>(counted(server, accid, *task, state.count, request.num()),
+                                         std::numeric_limits<std::uint32_t>::max());
+    store(server, accid, *task, state);
+    reply.set_result(0);
+    connection.send(reply);
+}
+
+/// Pays a task's reward once its target is reached, and once only in its period.
+void payTask(Server& server, Connection& connection, const msg::GetTaskAwardReq& request) {
+    msg::GetTaskAwardResp reply;
+    const TaskDefinition* task = server.data.economy.task(request.task_id());
+    const std::uint32_t accid = connection.accid();
+    TaskState state = task ? stateOf(server, accid, *task) : TaskState();
+    if (!task || task->target == 0 || state.count < task->target) {
+        reply.set_result(kRefused);
+        connection.send(reply);
+        return;
+    }
+    if (state.awarded) {
+        reply.set_result(kAlreadyClaimed);
+        connection.send(reply);
+        return;
+    }
+    state.awarded = true;
+    store(server, accid, *task, state);
+    const Reward reward = rewardOf(*task);
+    const auto changed = grant(server, accid, reward);
+    spdlog::info("account {} claimed task {}", accid, task->taskId);
+    reply.set_result(0);
+    reply.set_type(static_cast<std::uint32_t>(reward.type));
+    reply.set_num(reward.amount);
+    connection.send(reply);
+    pushTotals(server, connection, changed);
+}
+
 } // namespace
 
 void installTasks(Server& server) {
@@ -157,49 +203,12 @@ void installTasks(Server& server) {
 
     server.platform.on<msg::StatisticTaskInfoReq>(
         Access::Entered, [&server](Connection& connection, const msg::StatisticTaskInfoReq& request) {
-            msg::StatisticTaskInfoResp reply;
-            const TaskDefinition* task = server.data.economy.task(request.task_id());
-            if (!task) {
-                reply.set_result(kRefused);
-                connection.send(reply);
-                return;
-            }
-            const std::uint32_t accid = connection.accid();
-            TaskState state = stateOf(server, accid, *task);
-            state.count = std::min<std::int64_t>(counted(server, accid, *task, state.count, request.num()),
-                                                 std::numeric_limits<std::uint32_t>::max());
-            store(server, accid, *task, state);
-            reply.set_result(0);
-            connection.send(reply);
+            countTask(server, connection, request);
         });
-
-    server.platform.on<msg::GetTaskAwardReq>(
-        Access::Entered, [&server](Connection& connection, const msg::GetTaskAwardReq& request) {
-            msg::GetTaskAwardResp reply;
-            const TaskDefinition* task = server.data.economy.task(request.task_id());
-            const std::uint32_t accid = connection.accid();
-            TaskState state = task ? stateOf(server, accid, *task) : TaskState();
-            if (!task || task->target == 0 || state.count < task->target) {
-                reply.set_result(kRefused);
-                connection.send(reply);
-                return;
-            }
-            if (state.awarded) {
-                reply.set_result(kAlreadyClaimed);
-                connection.send(reply);
-                return;
-            }
-            state.awarded = true;
-            store(server, accid, *task, state);
-            const Reward reward = rewardOf(*task);
-            const auto changed = grant(server, accid, reward);
-            spdlog::info("account {} claimed task {}", accid, task->taskId);
-            reply.set_result(0);
-            reply.set_type(static_cast<std::uint32_t>(reward.type));
-            reply.set_num(reward.amount);
-            connection.send(reply);
-            pushTotals(server, connection, changed);
-        });
+    server.platform.on<msg::GetTaskAwardReq>(Access::Entered,
+                                             [&server](Connection& connection, const msg::GetTaskAwardReq& request) {
+                                                 payTask(server, connection, request);
+                                             });
 }
 
 } // namespace mirvo::server
