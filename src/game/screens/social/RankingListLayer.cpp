@@ -83,6 +83,43 @@ Vec2 at(const Size& size, float x, float y) {
     return {x * size.width, y * size.height};
 }
 
+/// What a row shows of its player, from the friend list or from the server's ranking.
+struct RankedPlayer {
+    int accid = 0;
+    int iconId = 0;
+    int gender = 0;
+    /// Wisdom, or the streak of the streak lists.
+    int value = 0;
+    int rank = 0;
+    std::string nickname;
+    std::string location;
+};
+
+/// A row of the friend list, ranked by its place in the list.
+RankedPlayer friendRow(int row) {
+    const FriendData& entry = friends()[static_cast<std::size_t>(row)];
+    return {.accid = static_cast<int>(entry._accid),
+            .iconId = entry._iconId,
+            .gender = static_cast<int>(entry._gender),
+            .value = static_cast<int>(entry._wisdom),
+            .rank = row + 1,
+            .nickname = entry._nickname,
+            .location = entry._location};
+}
+
+/// A row of the server's ranking of this type, ranked as the server says.
+RankedPlayer rankingRow(int row, RankTpye type) {
+    const RankingList& rows = ranking();
+    const auto index = static_cast<std::size_t>(row);
+    return {.accid = rows.v_accid[index],
+            .iconId = rows.v_iconId[index],
+            .gender = rows.v_gender[index],
+            .value = type == RANK_NATIONAL ? rows.v_iq[index] : rows.v_continuous[index],
+            .rank = rows.v_rank[index],
+            .nickname = rows.v_nickname[index],
+            .location = rows.v_location[index]};
+}
+
 } // namespace
 
 Handle<RankingListLayer> RankingListLayer::create() {
@@ -313,32 +350,8 @@ void RankingListLayer::TableIndex(TableViewCell& cell, int row) {
                                 {.colour = kYellow, .slot = {.z = 2}});
     }
     const bool friendsList = m_rankType == RANK_FRIENDS;
-    const auto index = static_cast<std::size_t>(row);
-    int accid = 0;
-    int iconId = 0;
-    int gender = 0;
-    int value = 0;
-    int rank = row + 1;
-    std::string nickname;
-    std::string location;
-    if (friendsList) {
-        const FriendData& entry = friends()[index];
-        accid = static_cast<int>(entry._accid);
-        iconId = entry._iconId;
-        gender = static_cast<int>(entry._gender);
-        value = static_cast<int>(entry._wisdom);
-        nickname = entry._nickname;
-        location = entry._location;
-    } else {
-        const RankingList& rows = ranking();
-        accid = rows.v_accid[index];
-        iconId = rows.v_iconId[index];
-        gender = rows.v_gender[index];
-        value = m_rankType == RANK_NATIONAL ? rows.v_iq[index] : rows.v_continuous[index];
-        rank = rows.v_rank[index];
-        nickname = rows.v_nickname[index];
-        location = rows.v_location[index];
-    }
+    const RankedPlayer player = friendsList ? friendRow(row) : rankingRow(row, m_rankType);
+    const int accid = player.accid;
     // The player's own row is framed by the account, whatever list it stands in.
     const bool own = accid == ownId();
     auto frame = addSprite(cell, own ? kOwnRowFrame : kRowFrame, {});
@@ -348,24 +361,24 @@ void RankingListLayer::TableIndex(TableViewCell& cell, int row) {
     const char* caption = m_rankType == RANK_WIN_STREAK ? "连胜:" : m_rankType == RANK_LOSE_STREAK ? "连败:" : "智慧:";
     addLabel(*frame, caption, 35, at(size, 0.4f, 0.33f), {.colour = kYellow, .anchor = {0, 0.5f}, .slot = {.z = 1}});
     const bool robot = friendsList && static_cast<std::uint32_t>(accid) < kFirstPlayerAccountId;
-    auto head = HeadPortraits::crateHead(robot ? HeadPortraits::kRobot : iconId, robot ? 1 : gender);
+    auto head = HeadPortraits::crateHead(robot ? HeadPortraits::kRobot : player.iconId, robot ? 1 : player.gender);
     head->setTag(accid);
     head->setPosition(at(size, 0.27f, 0.5f));
     frame->addChild(head);
-    addLabel(*frame, nickname, friendsList ? 35 : 40, at(size, 0.4f, 0.66f),
+    addLabel(*frame, player.nickname, friendsList ? 35 : 40, at(size, 0.4f, 0.66f),
              {.colour = own ? ThouthIsVipGetPlayerNamecoler() : kWhite, .anchor = {0, 0.5f}});
-    addLabel(*frame, std::to_string(value), 30, at(size, 0.5f, 0.33f), {.colour = kYellow, .anchor = {0, 0.5f}});
+    addLabel(*frame, std::to_string(player.value), 30, at(size, 0.5f, 0.33f), {.colour = kYellow, .anchor = {0, 0.5f}});
     if (row < 3) {
         addSprite(*frame, "RankingList/00" + std::to_string(row + 1) + ".png", at(size, 0.1f, 0.5f));
     } else {
-        const int shown = friendsList ? row + 1 : rank;
+        const int shown = player.rank;
         auto digits = DigitLabel::create(std::to_string(shown), kRankDigits, kDigitWidth, kDigitHeight, '0');
         digits->setAnchorPoint({0.5f, 0.5f});
         digits->setPosition(at(size, 0.1f, 0.5f));
         digits->setScale(rankDigitScale(shown));
         frame->addChild(digits);
     }
-    addLabel(*frame, location, 30, at(size, 0.9f, 0.33f));
+    addLabel(*frame, player.location, 30, at(size, 0.9f, 0.33f));
 }
 
 std::string RankingListLayer::getTheShareNum(RankTpye type) {
