@@ -6,6 +6,7 @@
 #include "engine/TextureCache.h"
 
 #include <algorithm>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -54,7 +55,7 @@ void Director::changeScene() {
         // Destroyed now, with whatever was put on it meanwhile, before the new scene's first schedule runs.
         old.reset();
         while (!m_removed.empty()) {
-            auto removed = std::move(m_removed);
+            auto removed = std::exchange(m_removed, {});
             removed.clear();
         }
     }

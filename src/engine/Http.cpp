@@ -154,7 +154,7 @@ private:
                 incoming.swap(m_incoming);
             }
             for (auto& job : incoming) {
-                start(std::move(job));
+                start(job);
             }
             int running = 0;
             curl_multi_perform(m_multi, &running);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace {
 
@@ -20,9 +21,8 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "mirvo-server";
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+/// Starts the servers on the options given and runs them until a signal ends them.
+int serve(int argc, char** argv) {
     CLI::App app("The servers of Mirvo, a quiz game of Chinese characters.", "mirvo-server");
     app.set_version_flag("--version", MIRVO_VERSION);
     mirvo::server::ServerOptions options;
@@ -54,4 +54,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return serve(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "mirvo-server: %s\n", error.what());
+        return 1;
+    }
 }

@@ -88,7 +88,7 @@ int code_convert(const char* from, const char* to, const char* in, std::size_t i
                  std::size_t outSize) {
     std::memset(out, 0, outSize);
     iconv_t converter = ::iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
+    if (converter == reinterpret_cast<iconv_t>(-1)) { // NOLINT(performance-no-int-to-ptr): iconv's failure value
         return -1;
     }
     char* input = const_cast<char*>(in);
@@ -140,7 +140,7 @@ bool IncludeChinese(const char* text) {
     return false;
 }
 
-bool ChineseWord(std::string text) {
+bool ChineseWord(const std::string& text) {
     bool found = IncludeChinese(text.c_str());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);

@@ -23,7 +23,7 @@ bool isUTF8(const char* data, int length);
 /// True when a byte of 0x80 or above is directly followed by another: the start of a Chinese character.
 bool IncludeChinese(const char* text);
 /// True when the text holds Chinese or an ASCII byte that is neither a letter nor a digit.
-bool ChineseWord(std::string text);
+bool ChineseWord(const std::string& text);
 
 /// The number of fields of the text split on the separator: 0 for an empty text, else separators plus one.
 int GetCount(const char* text, char separator);

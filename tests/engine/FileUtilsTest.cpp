@@ -26,9 +26,11 @@ TEST(FileUtils, WritableFolderComesBeforeTheAssetsAndAbsoluteNamesStandForThemse
 TEST(FileUtils, WholeFilesCanBeReadFromSeveralThreadsAtOnce) {
     testing::FakePlatform platform;
     platform.addFile("big.bin", std::string(100000, 'x'));
+    constexpr int kReaders = 4;
     std::vector<std::thread> readers;
+    readers.reserve(kReaders);
     std::atomic<int> good{0};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kReaders; ++i) {
         readers.emplace_back([&] {
             for (int k = 0; k < 20; ++k) {
                 const auto bytes = FileUtils::getInstance()->readBytes("big.bin");

@@ -12,7 +12,6 @@
 namespace mirvo::test {
 namespace {
 
-using ::testing::Contains;
 using ::testing::SizeIs;
 
 constexpr std::uint32_t kTopic = 14;

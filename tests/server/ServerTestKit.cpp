@@ -155,7 +155,7 @@ void ServerTest::startServer(std::size_t maxQueuedBytes) {
 msg::LoginResponse ServerTest::logIn(const msg::LoginRequest& request) {
     TestClient client(server(), server().loginPort());
     client.send(request);
-    const auto response = client.receive<msg::LoginResponse>();
+    auto response = client.receive<msg::LoginResponse>();
     EXPECT_TRUE(client.closedByServer()) << "the login connection stays open";
     return response;
 }

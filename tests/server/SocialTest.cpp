@@ -41,7 +41,7 @@ protected:
         }
         return found;
     }
-    static msg::ReadMailResp read(TestClient& client, std::vector<std::uint64_t> ids,
+    static msg::ReadMailResp read(TestClient& client, const std::vector<std::uint64_t>& ids,
                                   std::optional<msg::MailOpt> option = msg::OPT_NONE) {
         msg::ReadMailReq request;
         for (const auto id : ids) {

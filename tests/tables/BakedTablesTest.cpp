@@ -22,8 +22,10 @@ std::size_t characters(const std::string& text) {
 }
 
 std::vector<std::string> lines(const std::string& text) {
+    const int count = GetCount(text.c_str(), '\n');
     std::vector<std::string> words;
-    for (int i = 0; i < GetCount(text.c_str(), '\n'); ++i) {
+    words.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         words.push_back(GetStrByIndex(text.c_str(), i, '\n'));
     }
     return words;

@@ -6,8 +6,10 @@ namespace mirvo {
 namespace {
 
 std::vector<std::string> fields(const std::string& text, char separator) {
+    const int count = GetCount(text.c_str(), separator);
     std::vector<std::string> result;
-    for (int i = 0; i < GetCount(text.c_str(), separator); ++i) {
+    result.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         result.push_back(GetStrByIndex(text.c_str(), i, separator));
     }
     return result;

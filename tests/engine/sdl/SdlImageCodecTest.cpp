@@ -31,8 +31,10 @@ TEST(SdlImageCodec, WritesAPngThatDecodesToTheSamePixelsFromManyThreads) {
     ASSERT_TRUE(codec.writePng(image, file.string()));
     const auto bytes = bytesOf(file);
 
+    constexpr int kDecodes = 4;
     std::vector<std::future<std::optional<Image>>> decodes;
-    for (int i = 0; i < 4; ++i) {
+    decodes.reserve(kDecodes);
+    for (int i = 0; i < kDecodes; ++i) {
         decodes.push_back(std::async(std::launch::async, [&] { return codec.decode(bytes); }));
     }
     for (auto& decode : decodes) {

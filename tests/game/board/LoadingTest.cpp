@@ -43,6 +43,7 @@ TEST_F(Loading, ADuelReadsItsTopicOnceAndDrawsTwentyAnswersOfTheTopicIntoThePool
     EXPECT_EQ(store()._topicType, 31);
     ASSERT_EQ(first.GetWordVec().size(), 20u);
     std::vector<std::string> answers;
+    answers.reserve(rows.size());
     for (const BankRow& row : rows) {
         answers.push_back(row.answer);
     }
@@ -125,6 +126,7 @@ TEST_F(Loading, AGrowthRoadLevelReplacesTheQuestionsAnAbandonedGameLeft) {
 
 TEST_F(Loading, SchoolHundredIsPlayedFromTheCompetitionBankAndAsTheCompetition) {
     std::vector<BankRow> rows;
+    rows.reserve(7);
     for (int k = 0; k < 7; ++k) {
         rows.push_back({990010001 + k, "问", "答", characters("甲乙丙丁戊己庚")[k]});
     }

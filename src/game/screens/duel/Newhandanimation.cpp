@@ -109,7 +109,7 @@ Handle<Sprite> addExtra(Layer& story, int k, Vec2 multiple, int depth, float sca
 
 /// The two pictures that come in over the first panel of a sheet: the first fades in, the second fades in and
 /// drops a little.
-void fadeInPair(Handle<Sprite> first, Handle<Sprite> second) {
+void fadeInPair(const Handle<Sprite>& first, const Handle<Sprite>& second) {
     first->runAction(sequence(delayTime(0.1f), fadeIn(0.2f)));
     second->runAction(sequence(delayTime(0.3f), fadeIn(0.2f), moveBy(0.2f, {0, -40})));
 }

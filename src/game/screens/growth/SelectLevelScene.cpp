@@ -153,8 +153,9 @@ void SelectLevelScene::scrollViewInitPage(GameScrollView&, Node& page, int index
     }
     for (int slot = 0; slot < kPerPage && m_boxCounter < m_levelCount; ++slot) {
         const int k = m_boxCounter;
-        const Vec2 at{x0 + kColumnStep * static_cast<float>(slot % kColumns),
-                      y0 - kRowStep * static_cast<float>(slot / kColumns)};
+        const int column = slot % kColumns;
+        const int row = slot / kColumns;
+        const Vec2 at{x0 + kColumnStep * static_cast<float>(column), y0 - kRowStep * static_cast<float>(row)};
         auto box = Sprite::create(kBox);
         box->setPosition(at);
         page.addChild(box, kBoxZ, kBoxTagBase + k);

@@ -80,9 +80,7 @@ bool ShowreplacePlayerPic::init(int mode, int accountId, bool isNewStage) {
     if (static_cast<std::uint32_t>(accountId) == own._accid) {
         figure = TongguotypeGetNowStringPic(0, false);
         iconId = own._iconId;
-    } else if (accountId == kTutorialRobot) {
-        figure = TongguotypeGetNowStringPic(3, false);
-    } else if (other._accid != 0) {
+    } else if (accountId != kTutorialRobot && other._accid != 0) {
         figure = TongguotypeGetNowStringPic(1, false);
     } else {
         figure = TongguotypeGetNowStringPic(3, false);

@@ -130,6 +130,8 @@ void GameScene::requestSkill(int button, int itemId) {
     const EnumGameTpye mode = data.GetGameMode();
     bool send = true;
     ConnectionKind connection = ConnectionKind::Battle;
+    // The cases are tried in this order, and several end alike.
+    // NOLINTBEGIN(bugprone-branch-clone)
     if (mode == GAME_PVE && ownBoard) {
         connection = ConnectionKind::Platform;
     } else if (mode == GAME_FD && ownBoard) {
@@ -145,6 +147,7 @@ void GameScene::requestSkill(int button, int itemId) {
     } else if (data.GetIsMatchMatine()) {
         connection = ConnectionKind::Platform;
     }
+    // NOLINTEND(bugprone-branch-clone)
     if (send) {
         m_skillRequests.push_back(button);
         msg::PlayerUseItem request;

@@ -348,7 +348,8 @@ Handle<ParticleSystem> GameUI::launchComet(Vec2 from, float delay, float height,
     addChild(comet, kCometZ);
     const Vec2 base = m_playerProgressBg->position() - Vec2{0, m_playerProgressBg->contentSize().height / 2};
     WeakHandle<ParticleSystem> own = comet;
-    comet->runAction(sequence(delayTime(delay), moveTo(kCometSeconds, base + Vec2{0, height}), callFunc([own, done] {
+    comet->runAction(sequence(delayTime(delay), moveTo(kCometSeconds, base + Vec2{0, height}),
+                              callFunc([own, done = std::move(done)] {
                                   // The comet ends as its own trail fades; a later comet has its own node.
                                   if (Handle<ParticleSystem> ended = own.lock()) {
                                       ended->stopSystem();

@@ -125,7 +125,7 @@ private:
     bool InitBug(const char* background, const char* picture1, const char* picture2);
     bool InitPlayerMessage(const char* background, const char* picture1, const char* text, const char* number,
                            const char* picture2);
-    bool InitBigFrame(std::string title);
+    bool InitBigFrame(const std::string& title);
     bool InitMidFrame();
     bool InitSmallFrame();
     bool InitFrame(std::string title, Size size);

@@ -40,7 +40,7 @@ Handle<GameCapacity> GameCapacity::createBigFrame(std::string title) {
     return build([&](GameCapacity& popup) { return popup.InitBigFrame(std::move(title)); });
 }
 
-bool GameCapacity::InitBigFrame(std::string title) {
+bool GameCapacity::InitBigFrame(const std::string& title) {
     addPageFrame(*this, title);
     return true;
 }

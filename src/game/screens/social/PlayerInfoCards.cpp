@@ -232,7 +232,8 @@ void PlayerInfo::AddFacePicAndCut() {
     const PlayerZoneInfo& viewed = store()._userData._OtherZoneInfo;
     const std::int64_t ownId = store()._userData._PlayerZoneInfo._accid;
     int who = kViewedFigure;
-    if (m_accid == kTutorialRobotId) {
+    // The tutorial's robot comes first, whichever card shows it.
+    if (m_accid == kTutorialRobotId) { // NOLINT(bugprone-branch-clone)
         who = kFixedFigure;
     } else if (m_mode == kOwnCard) {
         who = kOwnFigure;
