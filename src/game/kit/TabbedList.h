@@ -42,11 +42,14 @@ struct TabbedListOptions {
 /// The page that the friends, mail, rankings, tasks, shop and exchange share: the framed page with its title, a
 /// back button in the top right corner, optional tabs and one vertical list of rows. The screen is the list's data
 /// source (and delegate, when it wants taps on rows); it adds its own buttons to `menu()` or a menu of its own.
-/// The open tab is drawn bright and cannot be tapped; the others are dark with blue-grey captions.
+/// The open tab is drawn bright and cannot be tapped; the others are silver with blue-grey captions.
 class TabbedList : public Node {
 public:
     /// Every row of these lists.
     static constexpr Size kRowSize{948, 235};
+    /// Where a list ends, as a fraction of the screen's height, when a button sits on the frame's lower ornament
+    /// under it: just above that button, which then covers no row.
+    static constexpr float kAboveBottomButton = 0.09f;
     static constexpr Color3B kOpenCaption{255, 255, 255};
     static constexpr Color3B kClosedCaption{62, 119, 160};
 

@@ -90,8 +90,8 @@ bool FriendLayer::init() {
 
     m_list = TabbedList::create({.title = "好     友",
                                  .backdrop = kBackdrop,
-                                 .tableSize = {1070, 1480},
-                                 .tableAt = {0.05f, 0.06f},
+                                 .tableSize = {1070, 1422},
+                                 .tableAt = {0.05f, TabbedList::kAboveBottomButton},
                                  .backTag = kBackTag},
                                 *this);
     addChild(m_list);

@@ -142,8 +142,8 @@ bool MailLayer::init() {
                             .backdrop = kBackdrop,
                             .tabs = {{"系统邮件", "Mail/an.png", "Mail/liang.png", {0.285f, 0.85f}, kSystemTabTag},
                                      {"好友邮件", "Mail/an1.png", "Mail/liang1.png", {0.715f, 0.85f}, kFriendTabTag}},
-                            .tableSize = {1070, 1362},
-                            .tableAt = {0.05f, 0.06f},
+                            .tableSize = {1070, 1304},
+                            .tableAt = {0.05f, TabbedList::kAboveBottomButton},
                             .backTag = kBackTag,
                             .menuZ = 5},
                            *this, this);

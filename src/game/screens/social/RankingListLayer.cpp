@@ -157,8 +157,8 @@ void RankingListLayer::initUi() {
                   {"全国榜", "Store/menu_two_an.png", "Store/menu_two.png", {0.39f, 0.85f}, kNationalTab},
                   {"连胜榜", "Store/menu_two_an.png", "Store/menu_two.png", {0.61f, 0.85f}, kWinStreakTab},
                   {"酱油榜", "Store/menu_three_an.png", "Store/menu_therr.png", {0.833f, 0.85f}, kLoseStreakTab}},
-         .tableSize = {1070, 1370},
-         .tableAt = {0.05f, 0.07f},
+         .tableSize = {1070, 1331},
+         .tableAt = {0.05f, TabbedList::kAboveBottomButton},
          .backTag = kBack},
         *this, this);
     addChild(m_list);
