@@ -148,7 +148,7 @@ Handle<Node> AppRoutes::rankingPage() {
 }
 
 void AppPresenter::showTip(const std::string& text) {
-    showOnRunningScene(GameCapacity::createTipFrame(text), kTipZ);
+    showUnaskedTip(text, kTipZ);
 }
 
 void AppPresenter::showWaitOverlay() {
@@ -156,11 +156,15 @@ void AppPresenter::showWaitOverlay() {
 }
 
 void AppPresenter::showNetworkError(const std::string& text) {
-    showOnRunningScene(GameCapacity::createNetworkErrorTipFrame(text), kTipZ);
+    if (Scene* scene = Director::getInstance()->runningScene(); scene && roomForUnasked(*scene)) {
+        showUnasked(*scene, GameCapacity::createNetworkErrorTipFrame(text), kTipZ);
+    }
 }
 
 void AppPresenter::showNewAchievement(int achievementId, int zOrder) {
-    showOnRunningScene(GameCapacity::createNewAchieve(achievementId), zOrder);
+    if (Scene* scene = Director::getInstance()->runningScene(); scene && roomForUnasked(*scene)) {
+        showUnasked(*scene, GameCapacity::createNewAchieve(achievementId), zOrder);
+    }
 }
 
 Handle<Node> AppRoutes::growthRoadScene() {

@@ -106,11 +106,8 @@ void BlockLayer::removeSelf() {
 }
 
 void BlockLayer::NetWorkError() {
-    if (Node* holder = parent()) {
-        if (auto box = routes().networkErrorFrame(kNetworkErrorText)) {
-            box->setPosition(0, 0);
-            holder->addChild(box, kNetworkErrorZ);
-        }
+    if (Node* holder = parent(); holder && roomForUnasked(*holder)) {
+        showUnasked(*holder, routes().networkErrorFrame(kNetworkErrorText), kNetworkErrorZ);
     }
     removeFromParent();
 }

@@ -1,6 +1,5 @@
 #include "game/kit/ErrorCode.h"
 
-#include "engine/Director.h"
 #include "engine/Log.h"
 #include "game/kit/Routes.h"
 
@@ -74,14 +73,8 @@ std::string ErrorCode::textOf(int code) const {
 
 void ErrorCode::VerificationResult(int code) {
     log::info("errorCode:{}", code);
-    const std::string text = textOf(code);
-    Scene* scene = Director::getInstance()->runningScene();
-    if (text.empty() || !scene) {
-        return;
-    }
-    if (auto box = routes().tipFrame(text)) {
-        box->setPosition(0, 0);
-        scene->addChild(box);
+    if (const std::string text = textOf(code); !text.empty()) {
+        showUnaskedTip(text);
     }
 }
 

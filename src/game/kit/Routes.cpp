@@ -1,6 +1,9 @@
 #include "game/kit/Routes.h"
 
+#include "engine/Director.h"
 #include "engine/Log.h"
+
+#include <algorithm>
 
 namespace mirvo {
 
@@ -216,6 +219,41 @@ void Routes::openDuelResult() {
 Routes& routes() {
     static Routes none;
     return Seam<Routes>::isConnected() ? Seam<Routes>::get() : none;
+}
+
+namespace {
+
+/// The name that marks a box that arrived unasked among its holder's children.
+constexpr char kUnaskedName[] = "unasked box";
+
+} // namespace
+
+bool roomForUnasked(const Node& holder) {
+    const auto& children = holder.children();
+    const auto open = std::count_if(children.begin(), children.end(),
+                                    [](const Handle<Node>& child) { return child->name() == kUnaskedName; });
+    if (open < kMostUnaskedBoxes) {
+        return true;
+    }
+    log::warning("{} boxes are open already: one more is left out", open);
+    return false;
+}
+
+bool showUnasked(Node& holder, Handle<Node> box, int zOrder) {
+    if (!box || !roomForUnasked(holder)) {
+        return false;
+    }
+    box->setName(kUnaskedName);
+    box->setPosition(0, 0);
+    holder.addChild(std::move(box), zOrder);
+    return true;
+}
+
+void showUnaskedTip(const std::string& text, int zOrder) {
+    // The box is built only when there is room for it.
+    if (Scene* scene = Director::getInstance()->runningScene(); scene && roomForUnasked(*scene)) {
+        showUnasked(*scene, routes().tipFrame(text), zOrder);
+    }
 }
 
 } // namespace mirvo

@@ -141,4 +141,16 @@ protected:
 /// The connected routes, or the defaults when the application connected none.
 Routes& routes();
 
+/// The most boxes that arrive unasked (a server's failures, a lost connection, an achievement) that one holder
+/// keeps open at once. Each arrival gets a box of its own, but a server that keeps failing must not pile them up
+/// without end: past this many, a new one is left out and only logged.
+constexpr int kMostUnaskedBoxes = 8;
+/// Whether the holder has room for one more box that arrives unasked.
+bool roomForUnasked(const Node& holder);
+/// Adds a box that arrives unasked to the holder at its origin, at the drawing order given, when there is room.
+/// False when nothing was added.
+bool showUnasked(Node& holder, Handle<Node> box, int zOrder = 0);
+/// The message box of this text, put over the running scene in that way.
+void showUnaskedTip(const std::string& text, int zOrder = 0);
+
 } // namespace mirvo

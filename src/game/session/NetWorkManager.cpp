@@ -28,14 +28,7 @@ void showResult(int code) {
 }
 
 void showTip(const std::string& text, int zOrder) {
-    Scene* scene = Director::getInstance()->runningScene();
-    if (!scene) {
-        return;
-    }
-    if (auto box = routes().tipFrame(text)) {
-        box->setPosition(0, 0);
-        scene->addChild(std::move(box), zOrder);
-    }
+    showUnaskedTip(text, zOrder);
 }
 
 void post(const char* name) {

@@ -39,6 +39,22 @@ TEST_F(ErrorTexts, AKnownCodeShowsItsTextInABoxOnTheRunningScene) {
     EXPECT_EQ(ErrorCode::getInstance()->textOf(106), "无效Session");
 }
 
+TEST_F(ErrorTexts, AServerThatKeepsFailingPilesUpNoMoreThanSoManyBoxes) {
+    for (int i = 0; i < 3 * kMostUnaskedBoxes; ++i) {
+        ErrorCode::getInstance()->VerificationResult(i % 2 == 0 ? 1 : 4533);
+    }
+    EXPECT_EQ(routedOnScene().size(), static_cast<std::size_t>(kMostUnaskedBoxes));
+    EXPECT_EQ(routed.log.size(), static_cast<std::size_t>(kMostUnaskedBoxes)) << "no box is built to be thrown away";
+    EXPECT_EQ(routedOnScene()[1]->what, "tip: 网络异常") << "the same failure twice shows two boxes";
+
+    // A box closed makes room for the next failure; what the screen shows of its own counts for nothing.
+    routedOnScene()[0]->removeFromParent();
+    scene->addChild(Layer::create());
+    ErrorCode::getInstance()->VerificationResult(108);
+    EXPECT_EQ(routedOnScene().back()->what, std::string("tip: ") + kAskForcedLoginText);
+    EXPECT_EQ(routedOnScene().size(), static_cast<std::size_t>(kMostUnaskedBoxes));
+}
+
 TEST_F(ErrorTexts, ACodeOutsideTheTableShowsNothing) {
     for (const int code : {0, -1, 2, 116, 302, 4532}) {
         ErrorCode::getInstance()->VerificationResult(code);
