@@ -4,6 +4,7 @@
 #include "FuzzedMessage.h"
 
 #include "drive/Driver.h"
+#include "engine/Director.h"
 #include "game/model/DataManagement.h"
 #include "game/session/NetWorkManager.h"
 #include "journeys/GuidedDuel.h"
@@ -23,7 +24,9 @@ constexpr std::size_t kMaxRead = 512;
 
 /// The game, brought to the main menu as a new player by touch, past the story and the guided first duel.
 std::unique_ptr<drive::Driver> startGame() {
-    auto driver = std::make_unique<drive::Driver>();
+    // Drawing takes most of a frame's time: the frames between reads are played unseen, and each input ends with
+    // one drawn frame of whatever it left on the screen.
+    auto driver = std::make_unique<drive::Driver>(drive::Driver::Options{.draw = false});
     // Each step as a player takes it, with the moment that the wait overlay lingers after an answer.
     const auto settled = [&driver](bool done) {
         driver->step(0.3);
@@ -95,6 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
     }
     splitter.feed(stream, deliver);
-    driver.step(kFrameSeconds * 3);
+    driver.step(kFrameSeconds * 2);
+    Director::getInstance()->setDrawing(true);
+    driver.step(kFrameSeconds);
+    Director::getInstance()->setDrawing(false);
     return 0;
 }

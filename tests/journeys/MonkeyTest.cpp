@@ -6,8 +6,11 @@
 
 #include "journeys/Journey.h"
 
+#include "engine/Director.h"
 #include "game/net/NetManager.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -19,6 +22,11 @@ constexpr Size kScreen{1080, 1920};
 /// Stepped time on one screen with nothing to tap after which the player counts as stuck.
 constexpr double kStuckSeconds = 60;
 constexpr int kDefaultActions = 100;
+/// Drawing takes most of a frame's time, so the monkey plays unseen and draws one frame after each so many actions,
+/// which still draws every screen it reaches, most of them many times over.
+constexpr std::uint32_t kDrawEvery = 16;
+/// A long run says how it goes this often, so that a slowdown shows while it runs.
+constexpr std::uint32_t kReportEvery = 1000;
 
 std::uint32_t setting(const char* name, std::uint32_t fallback) {
     const char* value = std::getenv(name);
@@ -34,6 +42,12 @@ bool isTappable(const drive::Driver::NodeInfo& node) {
 class Monkey : public Journey {
 protected:
     Monkey() : m_random(setting("MIRVO_MONKEY_SEED", 1)) {}
+
+    drive::Driver::Options driverOptions() override {
+        drive::Driver::Options options = Journey::driverOptions();
+        options.draw = false;
+        return options;
+    }
 
     double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_random); }
     int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
@@ -92,9 +106,15 @@ TEST_F(Monkey, PlaysTheWholeGameWithoutCrashingOrGettingStuck) {
     std::string scene;
     double stillSince = 0;
     std::set<std::string> scenesSeen;
+    const auto started = std::chrono::steady_clock::now();
     for (std::uint32_t action = 0; action < actions; ++action) {
         const auto shown = driver().nodes();
         const std::string now = driver().sceneClass();
+        if (action > 0 && action % kReportEvery == 0) {
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+            std::fprintf(stderr, "monkey: %u actions in %.0f s; %s shows %zu nodes, %zu live\n", action, spent.count(),
+                         now.c_str(), shown.size(), driver().stats().liveNodes);
+        }
         scenesSeen.insert(now);
         if (now != scene || std::any_of(shown.begin(), shown.end(), isTappable)) {
             scene = now;
@@ -105,6 +125,11 @@ TEST_F(Monkey, PlaysTheWholeGameWithoutCrashingOrGettingStuck) {
                    << " actions; the screen is in monkey-stuck.png";
         }
         act(shown);
+        if (action % kDrawEvery == 0) {
+            Director::getInstance()->setDrawing(true);
+            step(kFrame);
+            Director::getInstance()->setDrawing(false);
+        }
     }
     // A monkey that never got past the login screen proves little.
     EXPECT_GE(scenesSeen.size(), 3u) << "the monkey saw too few screens";
