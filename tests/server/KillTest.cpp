@@ -1,5 +1,6 @@
-// The server program killed at random moments while a player buys: every purchase that was answered is still
-// there after the restart, no purchase is paid twice, a gift code pays once, and the account logs in again.
+// The server program killed at random moments while a player buys and passes levels: every purchase and level
+// that was answered is still there after the restart, no purchase is paid twice, a gift code pays once, and the
+// account logs in again.
 // And the game killed at random moments while it plays on its own servers: it comes back to the same player.
 //
 // MIRVO_KILLS chooses how many kills of each.
@@ -7,9 +8,13 @@
 #include "BuildPaths.h"
 #include "drive/Driver.h"
 #include "journeys/DuelBoard.h"
+#include "server/GameData.h"
+#include "server/GrowthRoad.h"
 #include "server/ServerTestKit.h"
 #include "tables/Json.h"
+#include "tables/LevelRewards.h"
 #include "tables/PropertyList.h"
+#include "tables/Resources.h"
 
 #include <fmt/format.h>
 #include <httplib.h>
@@ -109,19 +114,19 @@ public:
         EXPECT_EQ(::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
     }
 
-    /// The next message of this type; the others in between are passed over. Nothing when none comes.
+    /// The next message of this type; the others stay for their own turn. Nothing when none comes.
     template <class Message>
     std::optional<Message> receive() {
         const std::uint32_t wanted = toWire(messageIdOf<Message>);
         const auto until = std::chrono::steady_clock::now() + kAnswerWait;
         while (std::chrono::steady_clock::now() < until) {
-            for (; !m_frames.empty(); m_frames.pop_front()) {
-                if (m_frames.front().messageId == wanted) {
-                    Message message;
-                    EXPECT_TRUE(message.ParseFromString(m_frames.front().body));
-                    m_frames.pop_front();
-                    return message;
-                }
+            const auto found = std::find_if(m_frames.begin(), m_frames.end(),
+                                            [&](const ReceivedFrame& frame) { return frame.messageId == wanted; });
+            if (found != m_frames.end()) {
+                Message message;
+                EXPECT_TRUE(message.ParseFromString(found->body));
+                m_frames.erase(found);
+                return message;
             }
             pollfd readable{m_socket, POLLIN, 0};
             if (::poll(&readable, 1, 100) <= 0) {
@@ -189,10 +194,12 @@ protected:
         return {std::move(platform), snapshot.value_or(msg::EnterPlatResp())};
     }
 
+    /// Gold, and stamina, enough for every purchase and level to come.
     void setGold(std::int64_t gold) {
         sqlite3* database = nullptr;
         ASSERT_EQ(sqlite3_open((m_data.path() / "mirvo-server.sqlite").c_str(), &database), SQLITE_OK);
-        const std::string statement = fmt::format("UPDATE players SET gold = {} WHERE accid = {}", gold, m_accid);
+        const std::string statement =
+            fmt::format("UPDATE players SET gold = {}, brain = 1000000 WHERE accid = {}", gold, m_accid);
         EXPECT_EQ(sqlite3_exec(database, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(database);
     }
@@ -202,7 +209,27 @@ protected:
     std::uint32_t m_accid = 0;
 };
 
-TEST_F(Kills, AKilledServerKeepsEveryAnsweredPurchaseAndPaysNothingTwice) {
+/// The level at this place of the whole growth road, counted from 1 over the schools in order; 0 past its end.
+std::uint32_t levelAt(std::uint32_t place) {
+    static const std::vector<std::uint32_t> schools = server::GameData::load(resourceDirectories()).schoolLevels;
+    for (std::uint32_t school = 1; school <= schools.size(); ++school) {
+        if (place <= schools[school - 1]) {
+            return school * server::kSchoolBase + place;
+        }
+        place -= schools[school - 1];
+    }
+    return 0;
+}
+
+/// The levels that the player has passed, as the server tells them.
+std::int64_t levelsPassed(RemoteClient& platform) {
+    platform.send(msg::GetLevelInfoReq());
+    const auto levels = platform.receive<msg::GetLevelInfoResp>();
+    EXPECT_TRUE(levels);
+    return levels ? levels->pve_info_size() : 0;
+}
+
+TEST_F(Kills, AKilledServerKeepsEveryAnsweredPurchaseAndLevelAndPaysNothingTwice) {
     std::mt19937 random(setting("MIRVO_KILLS_SEED", 1));
     {
         // A player with gold enough for every purchase to come.
@@ -214,6 +241,11 @@ TEST_F(Kills, AKilledServerKeepsEveryAnsweredPurchaseAndPaysNothingTwice) {
 
     std::int64_t answeredPurchases = 0;
     std::int64_t sentPurchases = 0;
+    std::int64_t answeredLevels = 0;
+    std::int64_t sentLevels = 0;
+    // A level passed with one star and no time left pays the same gold each time, at the portrait's first stage,
+    // where it stays while the player only passes levels.
+    const std::int64_t levelGold = levelGoldReward(0, 1, stageBonus(1).rewardRate, false);
     bool codeAnswered = false;
     bool codeSent = false;
     std::optional<std::int64_t> startingDiamonds;
@@ -233,25 +265,42 @@ TEST_F(Kills, AKilledServerKeepsEveryAnsweredPurchaseAndPaysNothingTwice) {
         EXPECT_EQ(diamonds, *startingDiamonds + bought * kOfferDiamonds) << "after kill " << kill;
         EXPECT_GE(bought, answeredPurchases) << "an answered purchase was lost at kill " << kill;
         EXPECT_LE(bought, sentPurchases) << "a purchase was made twice by kill " << kill;
-        const std::int64_t codeGold = gold - (kStartingGold - bought * kOfferPrice);
+        const std::int64_t passed = levelsPassed(*platform);
+        EXPECT_GE(passed, answeredLevels) << "an answered level was lost at kill " << kill;
+        EXPECT_LE(passed, sentLevels) << "a level was counted that was never passed, by kill " << kill;
+        const std::int64_t codeGold = gold - (kStartingGold - bought * kOfferPrice + passed * levelGold);
         EXPECT_TRUE(codeGold == 0 || codeGold == kGiftGold)
             << "gold out of step by " << codeGold << " at kill " << kill;
         EXPECT_TRUE(codeGold == 0 || codeSent);
         EXPECT_TRUE(codeGold == kGiftGold || !codeAnswered) << "the gift code's gold was lost at kill " << kill;
         answeredPurchases = sentPurchases = bought;
+        answeredLevels = sentLevels = passed;
         codeAnswered = codeSent = codeGold == kGiftGold;
         if (kill == kills) {
             break;
         }
 
-        // A burst of purchases, and the gift code among them, then the kill after a random number of answers.
+        // A burst of purchases, with the next levels and the gift code among them, then the kill after a random
+        // number of answers.
         const int burst = 1 + static_cast<int>(random() % 8);
         const int codeAt = static_cast<int>(random() % 16);
+        const int levelsAt = static_cast<int>(random() % 8);
+        const int levels = static_cast<int>(random() % 3);
         for (int i = 0; i < burst; ++i) {
             msg::BuyCommodityReq buy;
             buy.set_id(kOffer);
             platform->send(buy);
             ++sentPurchases;
+            for (int level = 0; i == levelsAt && level < levels; ++level) {
+                msg::FinishLevelReq finish;
+                finish.set_level_id(levelAt(static_cast<std::uint32_t>(sentLevels + 1)));
+                finish.set_star(1);
+                finish.set_score(100);
+                finish.set_remain_time(0);
+                ASSERT_NE(finish.level_id(), 0u) << "the road is too short for so many kills";
+                platform->send(finish);
+                ++sentLevels;
+            }
             if (i == codeAt) {
                 msg::GetPrivilegeCodeAwardReq redeem;
                 redeem.set_privilege_code(kGiftCode);
@@ -266,6 +315,12 @@ TEST_F(Kills, AKilledServerKeepsEveryAnsweredPurchaseAndPaysNothingTwice) {
             ASSERT_EQ(answer->result(), 0u);
             ++answeredPurchases;
         }
+        for (std::int64_t level = answeredLevels; level < sentLevels && random() % 2 == 0; ++level) {
+            const auto answer = platform->receive<msg::FinishLevelResp>();
+            ASSERT_TRUE(answer);
+            ASSERT_EQ(answer->result(), 0u);
+            ++answeredLevels;
+        }
         if (codeSent && !codeAnswered && random() % 2 == 0) {
             const auto answer = platform->receive<msg::GetPrivilegeCodeAwardResp>();
             ASSERT_TRUE(answer);
@@ -276,6 +331,7 @@ TEST_F(Kills, AKilledServerKeepsEveryAnsweredPurchaseAndPaysNothingTwice) {
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
         server.kill();
     }
+    EXPECT_GT(answeredLevels, 0) << "no level was passed: the trial proves nothing of them";
 }
 
 /// `mirvo-drive` as its own process: the game on its own servers, played through its commands.
