@@ -17,7 +17,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace mirvo::fuzz {
@@ -56,10 +58,17 @@ public:
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            std::fprintf(stderr, "cannot connect to port %u: %s\n", port, std::strerror(errno));
             std::abort();
         }
     }
-    ~Client() { ::close(m_socket); }
+    ~Client() {
+        // Closed at once, without the wait that a closed connection's port otherwise goes through: a run opens
+        // more connections than the ports of one address would hold while they wait.
+        const linger atOnce{1, 0};
+        ::setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &atOnce, sizeof atOnce);
+        ::close(m_socket);
+    }
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
