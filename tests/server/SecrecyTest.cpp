@@ -3,10 +3,14 @@
 
 #include "server/ServerTestKit.h"
 
+#include <fmt/format.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <memory>
 #include <sstream>
+#include <string>
 
 namespace mirvo::test {
 namespace {
