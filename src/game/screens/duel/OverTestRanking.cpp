@@ -201,16 +201,17 @@ void OverTest::FrienDataShort() {
 
 void OverTest::AddFriendRank() {
     const float top = VisibleRect::top().y;
-    // On the screen rather than on the scaled background, so that the picture and its table line up.
+    // On the screen rather than on the scaled background, midway between the score panel and the buttons, with
+    // the table's row of cells in the middle of the picture.
     auto board =
-        addSprite(*this, "Game/friendrankbg.png", {VisibleRect::center().x, 0.2382f * top}, {.slot = {.z = 10}});
+        addSprite(*this, "Game/friendrankbg.png", {VisibleRect::center().x, 0.2517f * top}, {.slot = {.z = 10}});
     const Vec2 at = board->position();
-    const Size size = board->contentSize();
+    const Size size{board->contentSize().width, kRankCell.height};
     m_TableView_1 = TableView::create(this, size);
     m_TableView_1->setDirection(ScrollView::Direction::Horizontal);
     m_TableView_1->setTableDelegate(this);
     m_TableView_1->setAnchorPoint({0, 0});
-    m_TableView_1->setPosition(at.x - size.width / 2, at.y - size.height / 2 + 0.0188f * top);
+    m_TableView_1->setPosition(at.x - size.width / 2, at.y - size.height / 2);
     addChild(m_TableView_1, kRankingZ);
     m_TableView_1->reloadData();
 }

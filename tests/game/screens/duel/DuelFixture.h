@@ -121,7 +121,7 @@ private:
         {"Game/pk_orange.png", 620, 120},
         {"Game/pk_red.png", 620, 120},
         {"Game/pk_green.png", 620, 120},
-        {"Game/friendrankbg.png", 1000, 250},
+        {"Game/friendrankbg.png", 1000, 230},
         {"PublicUI/go_back.png", 110, 116},
         {"PublicUI/go_back1.png", 110, 116},
     };
