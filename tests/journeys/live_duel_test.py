@@ -201,43 +201,24 @@ class LiveDuel(together_test.Together):
 
     def join(self, name, folder):
         """A new visitor with a name, on the main menu. The tutorials of a first login are another journey's
-        story: the server records them as played, and the player comes back to the menu."""
-        folder = os.path.join(self.folder.name, folder)
-        player = Phone(self.address, folder, name)
+        story: while the name form shows, the server records them as played for the new account."""
+        player = Phone(self.address, os.path.join(self.folder.name, folder), name)
         self.addCleanup(self.close_all, player)
         player.wait_for("快速登录", 60)
         player.tap("快速登录")
         player.wait_for("GO", 60)
+        database = sqlite3.connect(os.path.join(self.folder.name, "server", "mirvo-server.sqlite"), timeout=10)
+        try:
+            with database:
+                database.executemany(
+                    "INSERT OR IGNORE INTO tutorials_done (accid, guide_type, done_at) "
+                    "SELECT MAX(accid), ?, 0 FROM accounts", [(guide,) for guide in GUIDES])
+        finally:
+            database.close()
         player.send("step 0.3")
         player.tap("请输入昵称")
         player.send("type " + name)
         player.tap("GO")
-        database = sqlite3.connect(os.path.join(self.folder.name, "server", "mirvo-server.sqlite"), timeout=10)
-        try:
-            deadline = time.monotonic() + 60
-            while True:
-                found = database.execute("SELECT accid FROM players WHERE nickname = ?", (name,)).fetchone()
-                if found:
-                    break
-                if time.monotonic() > deadline:
-                    raise AssertionError(f"{name} never got an account")
-                player.send("step 0.1")
-            # The game keeps the new account once the player is in: on the menu, or in a first login's story.
-            while player.send("dump")["scene"] not in ("MainMenuScene", "Newhandanimation"):
-                if time.monotonic() > deadline:
-                    raise AssertionError(f"{name} never came in")
-                player.send("step 0.1")
-            with database:
-                database.executemany(
-                    "INSERT OR IGNORE INTO tutorials_done (accid, guide_type, done_at) VALUES (?, ?, 0)",
-                    [(found[0], guide) for guide in GUIDES])
-        finally:
-            database.close()
-        self.assertEqual(player.close(), 0)
-        player = Phone(self.address, folder, name)
-        self.addCleanup(self.close_all, player)
-        player.wait_for("开始游戏", 60)
-        player.tap("开始游戏")
         player.wait_for("成长之路", 60)
         pass_notices(player)
         return player

@@ -90,6 +90,8 @@ bool MatchPlayerScene::init() {
     const Size backdrop = _background->contentSize();
     addSprite(*_background, "Background/bg_mask.png", {backdrop.width / 2, backdrop.height / 2});
     _statusLabel = addLabel(*this, "", 55, {0.65f * centre.x, 0.55f * top}, {.anchor = {0, 0.5f}, .slot = {.z = 1}});
+    showStatus(waiting);
+    _statusLabel->setText("");
 
     MusicManager& sound = *MusicManager::getInstance();
     sound.stopMusic();
@@ -143,6 +145,13 @@ void MatchPlayerScene::InitOpponentInformation() {
             opponent._title, opponent._city);
 }
 
+void MatchPlayerScene::showStatus(const std::string& text) {
+    // The dots that follow the waiting text grow to its right, so the text itself keeps the middle.
+    _statusLabel->setText(text);
+    _statusLabel->setPosition(VisibleRect::center().x - _statusLabel->contentSize().width / 2,
+                              _statusLabel->position().y);
+}
+
 void MatchPlayerScene::CheckIsLoading(float) {
     _statusLabel->setText(_statusTexts.at(static_cast<std::size_t>(_statusIndex)));
     _statusIndex = (_statusIndex + 1) % static_cast<int>(_statusTexts.size());
@@ -185,7 +194,7 @@ void MatchPlayerScene::startGame() {
     _startNowMenu->setVisible(false);
     unschedule(kCheckIsLoading);
     if (matchKind() == kMatchAtRandom) {
-        _statusLabel->setText(kFoundText);
+        showStatus(kFoundText);
         InitOpponentInformation();
     } else {
         _statusLabel->setVisible(false);
@@ -211,7 +220,7 @@ bool MatchPlayerScene::checkRefusal() {
     data._challengeEnemyId = 0;
     data._topicType = 0;
     data.SetPKRefuseMail({});
-    _statusLabel->setText(kRefusedText);
+    showStatus(kRefusedText);
     _startNowMenu->setVisible(false);
     unschedule(kCheckIsLoading);
     return true;

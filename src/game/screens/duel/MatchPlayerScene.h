@@ -61,6 +61,8 @@ private:
     void InitOpponentInformation();
     /// The game can begin: the opponent is shown and the loading pause runs.
     void startGame();
+    /// Shows the text with its middle at the screen's.
+    void showStatus(const std::string& text);
     /// The challenged player refused by mail: says so and waits for the back button.
     bool checkRefusal();
     void ReadyGo();
