@@ -94,7 +94,7 @@ void Director::step(float seconds) {
     }
     // Nodes removed during the frame end here; their destructors may remove more.
     while (!m_removed.empty()) {
-        auto removed = std::move(m_removed);
+        auto removed = std::exchange(m_removed, {});
         removed.clear();
     }
 }

@@ -130,7 +130,7 @@ void TextureCache::deliverLoaded() {
     for (auto& item : decoded) {
         TextureRef texture = find(item.path);
         if (!texture) {
-            texture = load(item.path, std::move(item.image));
+            texture = load(item.path, item.image);
         }
         auto callbacks = std::move(m_waiting[item.path]);
         m_waiting.erase(item.path);

@@ -184,7 +184,7 @@ NetWorkManager::~NetWorkManager() {
 NetWorkManager* NetWorkManager::getInstance() {
     if (!netInstance) {
         // The constructor records the instance itself; it lives until the singletons end.
-        std::make_unique<NetWorkManager>().release();
+        (void)std::make_unique<NetWorkManager>().release();
         detail::onDestroySingletons([] { destoryManage(); });
     }
     return netInstance;

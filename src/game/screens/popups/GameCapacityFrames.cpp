@@ -37,7 +37,7 @@ void addSideOrnaments(Node& frame, float leftX, float rightX, float y) {
 } // namespace
 
 Handle<GameCapacity> GameCapacity::createBigFrame(std::string title) {
-    return build([&](GameCapacity& popup) { return popup.InitBigFrame(std::move(title)); });
+    return build([&](GameCapacity& popup) { return popup.InitBigFrame(title); });
 }
 
 bool GameCapacity::InitBigFrame(const std::string& title) {
