@@ -90,15 +90,7 @@ TEST_F(MailDuels, AChallengeToAPlayerAwayIsPlayedAloneThenAcceptedAgainstItsReco
     // The second player follows the first and challenges them twice while they are away.
     play(false);
     joinAs("小红");
-    tap("302");
-    waitFor("好     友");
-    tap("请输入需要查找的玩家ID");
-    EXPECT_TRUE(driver().type(kFirstId));
-    driver().tap({540, 1500});
-    settle();
-    waitFor("小明");
-    tap("关注");
-    waitFor("关注好友成功");
+    findAndFollow(kFirstId, "小明");
     tap("确  定");
     step(1.5);
     challengeFriend(false);

@@ -89,14 +89,7 @@ TEST_F(Friends, TwoPlayersFindFollowAndGiveStaminaAndTheMailBringsItHome) {
     // The second player finds the first by id, follows and gives stamina, to one and then to all.
     play(false);
     joinAs("小红");
-    tap("302");
-    waitFor("好     友");
-    tap("请输入需要查找的玩家ID");
-    EXPECT_TRUE(driver().type(kFirstId));
-    driver().tap({540, 1500});
-    settle();
-    waitFor("小明");
-    tap("关注");
+    findAndFollow(kFirstId, "小明");
     confirm("关注好友成功");
     followed();
     tapPicture("Friend/tilizengs.png");

@@ -111,6 +111,19 @@ protected:
     }
     /// Whether something on screen shows the text now.
     bool shows(std::string_view text) { return m_driver->waitFor(text, 0); }
+    /// From the main menu, opens the friends popup, finds the player of this id, who shows this name, and follows
+    /// them, up to the server's word that the follow is made.
+    void findAndFollow(const std::string& accountId, std::string_view name) {
+        tap("302");
+        waitFor("好     友");
+        tap("请输入需要查找的玩家ID");
+        type(accountId);
+        m_driver->tap({540, 1500}); // off the edit box, which ends the typing and sends the search
+        settle();
+        waitFor(name);
+        tap("关注");
+        waitFor("关注好友成功");
+    }
     /// Half a second: long enough for a reply of the game's own servers and a popup's opening.
     void settle() { step(0.5); }
     /// Taps the middle of the topmost node that shows this picture.
