@@ -23,10 +23,6 @@ constexpr int kAchievementDetailZ = 30;
 constexpr float kPulseScale = 1.3f;
 constexpr float kPulseSeconds = 0.1f;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 } // namespace
 
 GameScrollView::GameScrollView() : ScrollView({0, 0}) {

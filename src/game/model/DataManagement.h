@@ -375,6 +375,11 @@ public:
     std::map<int, std::string> m_mapFileMd5;
 };
 
+/// The data store, made on first use. Screens, handlers and widgets reach it through this one line.
+inline DataManagement& store() {
+    return *DataManagement::getInstance();
+}
+
 /// Tells the main menu to redraw its task dot from `_isNewTaskGet`; its object is the name itself.
 inline constexpr char kNotificationUpdateTaskIsNew[] = "notification_update_taskisnew";
 

@@ -17,7 +17,7 @@ void NetWorkManager::receiveFDOpenTimeResp(int length, const std::string& body) 
     if (!session::parse(reply, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     store._fdServerTime = static_cast<int>(reply.server_time());
     store._fdCostType = static_cast<int>(reply.cost_type());
     store._fdCostNum = static_cast<int>(reply.cost_num());
@@ -34,14 +34,14 @@ void NetWorkManager::receiveFDOpenTimeResp(int length, const std::string& body) 
 void NetWorkManager::receiveEnterSubmitRespID(int length, const std::string& body) {
     msg::EnterSubmitResp reply;
     if (session::parse(reply, length, body) && !session::succeeded(reply)) {
-        session::store()._isFDSignedUp = false;
+        store()._isFDSignedUp = false;
     }
 }
 
 void NetWorkManager::receiveEnterCancelRespID(int length, const std::string& body) {
     msg::EnterCancelResp reply;
     if (session::parse(reply, length, body) && !session::succeeded(reply)) {
-        session::store()._isFDSignedUp = true;
+        store()._isFDSignedUp = true;
     }
 }
 
@@ -50,7 +50,7 @@ void NetWorkManager::receiveQuestionRespID(int length, const std::string& body) 
     if (!session::parse(reply, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     for (const std::uint64_t id : reply.question_list()) {
         store.questionlist_vec.push_back(static_cast<int>(static_cast<std::uint32_t>(id)));
     }
@@ -62,7 +62,7 @@ void NetWorkManager::receiveQuestionRespID(int length, const std::string& body) 
 void NetWorkManager::receiveNotifyFDFinishedNumID(int length, const std::string& body) {
     msg::NotifyFDFinishedNum push;
     if (session::parse(push, length, body)) {
-        session::store()._fdFinishedNum = static_cast<int>(push.finished_num());
+        store()._fdFinishedNum = static_cast<int>(push.finished_num());
     }
 }
 
@@ -71,7 +71,7 @@ void NetWorkManager::receivePlayerFDResultID(int length, const std::string& body
     if (!session::parse(push, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     store._fdRank = static_cast<int>(push.rank());
     store._fdTime = static_cast<float>(push.time() / 1000.0);
 }
@@ -81,7 +81,7 @@ void NetWorkManager::receiveFinishLevelRespID(int length, const std::string& bod
     if (!session::parse(reply, length, body) || !session::succeeded(reply)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     session::storeChest(reply.c_info());
     // Only more stars than the level's best are recorded; a higher score with as many stars is not.
     if (static_cast<int>(reply.level_id()) == store._pveLevelId && store.getLevelStarNum() < store._pveLevelStar) {

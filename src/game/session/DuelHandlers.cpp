@@ -22,7 +22,7 @@ int questionId(std::uint64_t id) {
 } // namespace
 
 void session::storeChest(const msg::ChestInfo& chest) {
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     if (chest.result() == kChestWon) {
         store._chestResult = kChestWon;
         store._chestNum = static_cast<int>(chest.num());
@@ -42,7 +42,7 @@ void NetWorkManager::receiveStartMatchRespID(int length, const std::string& body
     }
     session::succeeded(reply);
     // The matching screen waits on this word and gives up on any other value than 0.
-    session::store()._startMatchResult = static_cast<int>(reply.result());
+    store()._startMatchResult = static_cast<int>(reply.result());
 }
 
 void NetWorkManager::receiveNotifyEnterGameID(int length, const std::string& body) {
@@ -50,7 +50,7 @@ void NetWorkManager::receiveNotifyEnterGameID(int length, const std::string& bod
     if (!session::parse(push, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     log::info("a game of kind {} with {} questions", push.type(), push.question_list_size());
     store.questionlist_vec.clear();
     store._enterGameQuestionVec.clear();
@@ -89,7 +89,7 @@ void NetWorkManager::receiveEnterGameRespID(int length, const std::string& body)
         return;
     }
     session::succeeded(reply);
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     store.m_mapPKOppenerScore.clear();
     for (const auto& answered : reply.enemy_result_data()) {
         store.m_mapPKOppenerScore.emplace(static_cast<int>(answered.bout()), static_cast<int>(answered.score()));
@@ -103,7 +103,7 @@ void NetWorkManager::receiveSyncPlayerScoreID(int length, const std::string& bod
     if (!session::parse(push, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     if (static_cast<int>(push.accid()) == store._userData._OwnInformation._accid) {
         return;
     }
@@ -139,7 +139,7 @@ void NetWorkManager::receiveNotifyGameResultID(int length, const std::string& bo
         return;
     }
     session::logResult<msg::NotifyGameResult>(push.result());
-    session::store().GameOverResult = push.result();
+    store().GameOverResult = push.result();
     session::storeChest(push.c_info());
 }
 
@@ -149,7 +149,7 @@ void NetWorkManager::receiveNotifyPlayerOfflineID(int length, const std::string&
         return;
     }
     // 0 says that the opponent went offline; any other value is shown and means that the opponent is back.
-    session::store()._isOpponentOnline = !session::succeeded(push);
+    store()._isOpponentOnline = !session::succeeded(push);
 }
 
 void NetWorkManager::receivePlayerLeaveGame(int length, const std::string& body) {
@@ -165,7 +165,7 @@ void NetWorkManager::receiveNotifyGameSync(int length, const std::string& body) 
     if (!session::parse(push, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     store.SetIsHandleChagenle(false);
     store._isGameSync = false;
 }
@@ -173,7 +173,7 @@ void NetWorkManager::receiveNotifyGameSync(int length, const std::string& body) 
 void NetWorkManager::receiveDirectStartGameResp(int length, const std::string& body) {
     msg::DirectStartGameResp reply;
     if (session::parse(reply, length, body) && session::succeeded(reply)) {
-        session::store().SetIsHandleChagenle(true);
+        store().SetIsHandleChagenle(true);
     }
 }
 
@@ -182,7 +182,7 @@ void NetWorkManager::receiveChallengeResp(int length, const std::string& body) {
     if (!session::parse(reply, length, body) || !session::succeeded(reply)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     log::info("challenge in room {} of match {}, kind {}", reply.room_id(), reply.match_id(), reply.type());
     store.SetIsChallenge(true);
     store._startMatchResult = 0;
@@ -202,14 +202,14 @@ void NetWorkManager::receiveHandleChallengeResp(int length, const std::string& b
 void NetWorkManager::receiveCancelMatchRespID(int length, const std::string& body) {
     msg::CancelMatchResp reply;
     if (session::parse(reply, length, body) && session::succeeded(reply)) {
-        session::store().SetIsCancelMatch(true);
+        store().SetIsCancelMatch(true);
     }
 }
 
 void NetWorkManager::receiveCancelChallengeRespID(int length, const std::string& body) {
     msg::CancelChallengeResp reply;
     if (session::parse(reply, length, body) && session::succeeded(reply)) {
-        session::store().SetIsCancelChallenge(true);
+        store().SetIsCancelChallenge(true);
     }
 }
 
@@ -220,7 +220,7 @@ void NetWorkManager::receivePlayerUseItemResp(int length, const std::string& bod
     }
     session::logResult<msg::PlayerUseItemResp>(static_cast<int>(reply.result()));
     // A refusal is shown nowhere, but it answers its request: the next answer belongs to the next request.
-    session::store().answerItemUse(reply.result() == 0);
+    store().answerItemUse(reply.result() == 0);
 }
 
 void NetWorkManager::receivePlayerUseItemID(int length, const std::string& body) {
@@ -228,7 +228,7 @@ void NetWorkManager::receivePlayerUseItemID(int length, const std::string& body)
     if (!session::parse(push, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     store._opponentItemId = static_cast<int>(static_cast<std::uint32_t>(push.item_id()));
     store._isOpponentUseItem = true;
 }
@@ -236,20 +236,20 @@ void NetWorkManager::receivePlayerUseItemID(int length, const std::string& body)
 void NetWorkManager::receiveMatchRobotResp(int length, const std::string& body) {
     msg::MatchRobotResp reply;
     if (session::parse(reply, length, body) && session::succeeded(reply)) {
-        session::store()._matchRobotResp = reply;
+        store()._matchRobotResp = reply;
     }
 }
 
 void NetWorkManager::receiveFinishRobotGameResp(int length, const std::string& body) {
     msg::FinishRobotGameResp reply;
     if (session::parse(reply, length, body) && session::succeeded(reply)) {
-        session::store().SetMatchMatineIsOver(true);
+        store().SetMatchMatineIsOver(true);
     }
 }
 
 void NetWorkManager::sendAnswerData(int answerId, int score) {
     msg::PlayerPvpAnswer answer;
-    switch (session::store().GetGameMode()) {
+    switch (store().GetGameMode()) {
     case GAME_PVP:
         answer.set_score(static_cast<std::uint32_t>(score));
         break;

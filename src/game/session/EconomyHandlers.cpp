@@ -29,7 +29,7 @@ bool storeTotal(const Push& push, bool hasAmount, std::uint32_t amount, int& tot
 void NetWorkManager::receiveUpdateGoldID(int length, const std::string& body) {
     msg::UpdateGold push;
     if (session::parse(push, length, body) &&
-        storeTotal(push, push.has_gold(), push.gold(), session::store()._userData._OwnInformation._gold)) {
+        storeTotal(push, push.has_gold(), push.gold(), store()._userData._OwnInformation._gold)) {
         session::postBare(kUpdateGold);
     }
 }
@@ -37,7 +37,7 @@ void NetWorkManager::receiveUpdateGoldID(int length, const std::string& body) {
 void NetWorkManager::receiveUpdateDiamondID(int length, const std::string& body) {
     msg::UpdateDiamond push;
     if (session::parse(push, length, body) &&
-        storeTotal(push, push.has_diamond(), push.diamond(), session::store()._userData._OwnInformation._diamond)) {
+        storeTotal(push, push.has_diamond(), push.diamond(), store()._userData._OwnInformation._diamond)) {
         session::postBare(kUpdateDiamond);
     }
 }
@@ -45,7 +45,7 @@ void NetWorkManager::receiveUpdateDiamondID(int length, const std::string& body)
 void NetWorkManager::receiveUpdateBrainID(int length, const std::string& body) {
     msg::UpdateBrain push;
     if (session::parse(push, length, body) &&
-        storeTotal(push, push.has_brain(), push.brain(), session::store()._userData._OwnInformation._brain)) {
+        storeTotal(push, push.has_brain(), push.brain(), store()._userData._OwnInformation._brain)) {
         session::postBare(kUpdateStamina);
     }
 }
@@ -53,7 +53,7 @@ void NetWorkManager::receiveUpdateBrainID(int length, const std::string& body) {
 void NetWorkManager::receiveUpdateTicketID(int length, const std::string& body) {
     msg::UpdateTicket push;
     if (session::parse(push, length, body) &&
-        storeTotal(push, push.has_ticket(), push.ticket(), session::store()._userData._OwnInformation._ticket)) {
+        storeTotal(push, push.has_ticket(), push.ticket(), store()._userData._OwnInformation._ticket)) {
         session::post(kUpdateTicket);
     }
 }
@@ -63,7 +63,7 @@ void NetWorkManager::receiveGetCommodityListRespID(int length, const std::string
     if (!session::parse(reply, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     store.ClearMallVctor();
     Mall& mall = store._userData._mall;
     for (const msg::CommodityInfo& goods : reply.c_list()) {
@@ -90,7 +90,7 @@ void NetWorkManager::receiveGachaRespID(int length, const std::string& body) {
     if (!session::parse(reply, length, body)) {
         return;
     }
-    UserData& user = session::store()._userData;
+    UserData& user = store()._userData;
     user._OwnInformation._gachaNum = static_cast<int>(reply.off_gacha_num());
     user._isShakeDone = reply.isgacha() == kShakeWon;
     user._isShakeAllowed = true;
@@ -112,7 +112,7 @@ void NetWorkManager::receiveGachaRewardRespID(int length, const std::string& bod
         }
     }
     // The shake-gift screen wakes up in either case.
-    session::store()._userData._isRewardAllowed = true;
+    store()._userData._isRewardAllowed = true;
 }
 
 void NetWorkManager::receiveGetActivityAwardRespID(int length, const std::string& body) {

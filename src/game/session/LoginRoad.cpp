@@ -50,7 +50,7 @@ void connectTo(NetManager& connection, const std::string& ip, int port) {
 } // namespace
 
 void NetWorkManager::initLoginIPAndPort() {
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     store.LoginIpVec.clear();
     store.LoginPortVec.clear();
     store.LoginIndexVec.clear();
@@ -72,7 +72,7 @@ void NetWorkManager::initLoginIPAndPort() {
 }
 
 bool NetWorkManager::getIPByTime() {
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     if (store.LoginIpVec.empty()) {
         return false;
     }
@@ -99,7 +99,7 @@ bool NetWorkManager::getIPByTime() {
 }
 
 void NetWorkManager::connectServer(int which) {
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     switch (which) {
     case 0:
         NotificationCentre::getInstance()->post(kReceiveNetData);
@@ -133,7 +133,7 @@ void NetWorkManager::receiveLogin(int length, const std::string& body) {
     if (!session::parse(reply, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     session::logResult<msg::LoginResponse>(static_cast<int>(reply.result()));
     // The server chosen last answered: it stays on the list for the next login, which drops only a server that
     // never answered. Otherwise a list of one would say that the servers are down at the first login again.
@@ -169,14 +169,14 @@ void NetWorkManager::willEnterServer() {
         isFreshMan = false;
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     const OwnInformation& own = store._userData._OwnInformation;
     store.setDateToServerUserInfor(own._accid, own._sessionId, own._city, store._forceIn, 0, "", "");
 }
 
 void NetWorkManager::enterGame() {
     msg::EnterServer entry;
-    entry.set_accid(static_cast<std::uint32_t>(session::store()._userData._OwnInformation._accid));
+    entry.set_accid(static_cast<std::uint32_t>(store()._userData._OwnInformation._accid));
     sendRequest(ConnectionKind::Battle, MessageId::EnterServer, entry);
 }
 
@@ -190,7 +190,7 @@ void NetWorkManager::closeSocket1() {
 
 void NetWorkManager::closeSocket2() {
     incrementNum2.reset();
-    session::store()._isInGame = false;
+    store()._isInGame = false;
     if (NetManager2* battle = NetManager2::existingInstance()) {
         m_closingBattle = true;
         battle->disconnect();
@@ -199,7 +199,7 @@ void NetWorkManager::closeSocket2() {
 }
 
 void NetWorkManager::onPlatformDropped() {
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     if (store._isUserLogout) {
         return;
     }

@@ -156,7 +156,7 @@ void loadTables(QuestionBankCache& cache) {
 NetWorkManager::NetWorkManager() {
     // Whatever the start-up of the session asks for finds this session, not a second one.
     netInstance = this;
-    session::store()._serverTime = 0;
+    store()._serverTime = 0;
     init();
 }
 
@@ -215,7 +215,7 @@ bool NetWorkManager::init() {
     NetManager2::getInstance()->setDispatcher(&dispatcher);
     NetManager2::getInstance()->setSequenceCounter(&incrementNum2);
 
-    m_loader = std::thread([&cache = session::store().GetQuestionList()] { loadTables(cache); });
+    m_loader = std::thread([&cache = store().GetQuestionList()] { loadTables(cache); });
     Director::getInstance()->scheduler().schedule(
         this, kTickKey, [this](float dt) { gameRuning(dt); }, kTickInterval);
     return true;
@@ -240,7 +240,7 @@ void NetWorkManager::registerHandlers() {
 }
 
 void NetWorkManager::LoadMatineData() {
-    loadTables(session::store().GetQuestionList());
+    loadTables(store().GetQuestionList());
 }
 
 void NetWorkManager::waitForLoader() {
@@ -265,9 +265,9 @@ void NetWorkManager::connectionUp(ConnectionKind connection) {
             session::postBare(kNotificationAccountLogin);
             break;
         case kSilentRelogin:
-            session::store().setDataToServerLogin(false, Settings::getInstance()->getBool(keys::kIsVisit, false),
-                                                  DataManagement::getXmlString(keys::kAccount),
-                                                  DataManagement::getXmlString(keys::kPassword), "", "");
+            store().setDataToServerLogin(false, Settings::getInstance()->getBool(keys::kIsVisit, false),
+                                         DataManagement::getXmlString(keys::kAccount),
+                                         DataManagement::getXmlString(keys::kPassword), "", "");
             break;
         default:
             break;
@@ -289,7 +289,7 @@ void NetWorkManager::connectionDropped(ConnectionKind connection) {
         onPlatformDropped();
     } else if (connection == ConnectionKind::Battle && !m_closingBattle) {
         // Not the game's own close: the network or the server ended it, and a duel in play will hear nothing more.
-        session::store()._isBattleLost = true;
+        store()._isBattleLost = true;
     }
 }
 
@@ -298,7 +298,7 @@ void NetWorkManager::heartbeat(ConnectionKind connection, std::uint32_t serverTi
         return;
     }
     log::info("a new day began on the server");
-    for (FriendData& friendData : session::store()._userData._friendVec) {
+    for (FriendData& friendData : store()._userData._friendVec) {
         friendData._isBrain = 0;
     }
     session::runLater(60.0f, [] {

@@ -32,7 +32,7 @@ void NetWorkManager::receiveTaskInfoRespID(int length, const std::string& body) 
     if (!session::parse(reply, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     UserData& user = store._userData;
     store.ClearTaskVctor();
     for (const msg::TaskData& task : reply.task_list()) {
@@ -107,7 +107,7 @@ void NetWorkManager::receiveSyncRankID(int length, const std::string& body) {
     if (!session::parse(reply, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     store.ClearRankingListVector();
     RankingList& list = store._userData._RankingList;
     for (const msg::RankInfo& row : reply.r_list()) {

@@ -73,8 +73,4 @@ inline int awardKind(std::uint32_t type, std::uint32_t itemId) {
 /// The chest of a duel or a level as the result screens show it.
 void storeChest(const msg::ChestInfo& chest);
 
-inline DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 } // namespace mirvo::session

@@ -50,7 +50,7 @@ void NetWorkManager::gameRuning(float dt) {
 }
 
 void NetWorkManager::shakeGacha() {
-    UserData& user = session::store()._userData;
+    UserData& user = store()._userData;
     if (user._isShakeAllowed) {
         user._isShakeAllowed = false;
         session::runLater(kShakeNoticeDelay, [] { session::postBare(kNotificationShakeReply); });
@@ -58,7 +58,7 @@ void NetWorkManager::shakeGacha() {
 }
 
 void NetWorkManager::clickGacha() {
-    UserData& user = session::store()._userData;
+    UserData& user = store()._userData;
     if (user._isRewardAllowed) {
         user._isRewardAllowed = false;
         session::runLater(kShakeNoticeDelay, [] { session::postBare(kNotificationChestReply); });
@@ -66,7 +66,7 @@ void NetWorkManager::clickGacha() {
 }
 
 void NetWorkManager::FDTimeupdate(float dt) {
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     tickAccumulator -= dt;
     if (tickAccumulator <= 0) {
         // Once a second. The overshoot is dropped, so steady ticks make a step of every tenth.

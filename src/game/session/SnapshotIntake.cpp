@@ -76,7 +76,7 @@ void NetWorkManager::receiveEnterPlatRespID(int length, const std::string& body)
         return;
     }
 
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     // The entry is accepted: a name asked for earlier has been given, and requests may go out from now on.
     needRename = 0;
     m_entered = true;
@@ -117,7 +117,7 @@ void NetWorkManager::receiveEnterPlatRespID(int length, const std::string& body)
 }
 
 void NetWorkManager::resetCarriedState() {
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     UserData& user = store._userData;
     store.m_mapItemNum.clear();
     store._itemInventory.Clear();
@@ -151,7 +151,7 @@ void NetWorkManager::resetCarriedState() {
 void NetWorkManager::DealWithPlayerInfoZoneMessage(const msg::EnterPlatResp& reply) {
     const msg::PlayerInfo& player = reply.p_info();
     const msg::PlayerExtraInfo& extra = player.b_info();
-    PlayerZoneInfo& card = session::store()._userData._PlayerZoneInfo;
+    PlayerZoneInfo& card = store()._userData._PlayerZoneInfo;
     card._iconId = static_cast<int>(extra.icon_id());
     card._accid = player.accid();
     card._level = extra.level();
@@ -172,7 +172,7 @@ void NetWorkManager::DealWithPlayerInfoZoneMessage(const msg::EnterPlatResp& rep
 void NetWorkManager::DealWithOwnData(const msg::EnterPlatResp& reply) {
     const msg::PlayerInfo& player = reply.p_info();
     const msg::PlayerExtraInfo& extra = player.b_info();
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     OwnInformation& own = store._userData._OwnInformation;
     own._sex = player.gender() != 0 ? "女" : "男";
     store._serverTime = static_cast<int>(reply.server_time());
@@ -194,18 +194,18 @@ void NetWorkManager::DealWithOwnData(const msg::EnterPlatResp& reply) {
 }
 
 void NetWorkManager::DealWithFriendData(const msg::EnterPlatResp& reply) {
-    session::store()._userData._friendVec.clear();
+    store()._userData._friendVec.clear();
     for (const msg::FriendInfo& info : reply.p_info().b_friends().friends().friend_list()) {
         pushBackFriendData(info);
     }
 }
 
 void NetWorkManager::pushBackFriendData(const msg::FriendInfo& info) {
-    session::store()._userData._friendVec.push_back(FriendData::fromWire(info));
+    store()._userData._friendVec.push_back(FriendData::fromWire(info));
 }
 
 void NetWorkManager::DealWithTaskMessage(const msg::EnterPlatResp& reply) {
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     UserData& user = store._userData;
     store.ClearTaskVctor();
     for (const msg::TaskData& task : reply.p_info().b_info().task_info().task_list()) {
@@ -241,7 +241,7 @@ void NetWorkManager::DealWithTaskMessage(const msg::EnterPlatResp& reply) {
 }
 
 void NetWorkManager::DealPveLevelData(const msg::EnterPlatResp& reply) {
-    auto& levels = session::store()._userData._OwnInformation.m_mapPveLevel;
+    auto& levels = store()._userData._OwnInformation.m_mapPveLevel;
     levels.clear();
     for (const msg::PVELevelInfo& level : reply.p_info().b_info().pve_info()) {
         levels[static_cast<int>(level.level_id())] = {static_cast<int>(level.star()), static_cast<int>(level.score())};
@@ -249,7 +249,7 @@ void NetWorkManager::DealPveLevelData(const msg::EnterPlatResp& reply) {
 }
 
 void NetWorkManager::DealAchieveData(const msg::EnterPlatResp& reply) {
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     auto& counters = store._userData._achieveNum;
     const auto& entries = reply.p_info().b_info().achievement();
     const int count = std::min(entries.size(), kAchieveCounterCount);

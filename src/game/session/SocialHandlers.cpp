@@ -39,7 +39,7 @@ void NetWorkManager::receiveSearchFriendRespID(int length, const std::string& bo
         return;
     }
     const msg::FriendInfo& found = reply.f_info();
-    FriendSearchData& search = session::store()._userData._FriendSearchData;
+    FriendSearchData& search = store()._userData._FriendSearchData;
     search._accid = static_cast<int>(found.accid());
     search._iconId = static_cast<int>(found.icon_id());
     search._level = static_cast<int>(found.level());
@@ -55,7 +55,7 @@ void NetWorkManager::receiveAddFriendRespID(int length, const std::string& body)
     if (!session::parse(reply, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     const bool fromZone = store._isAddFriendFromZone;
     const bool fromGame = store._isAddFriendFromGame;
     // The flags name the screen that asked for this follow only; a later follow from elsewhere sets its own.
@@ -91,7 +91,7 @@ void NetWorkManager::receiveGetFriendsDataRespID(int length, const std::string& 
     if (!session::parse(reply, length, body) || !session::succeeded(reply)) {
         return;
     }
-    session::store()._userData._friendVec.clear();
+    store()._userData._friendVec.clear();
     for (const msg::FriendInfo& info : reply.f_data().friends().friend_list()) {
         pushBackFriendData(info);
     }
@@ -103,13 +103,13 @@ void NetWorkManager::receiveGetPlayerZoneRespID(int length, const std::string& b
     if (!session::parse(reply, length, body)) {
         return;
     }
-    session::store()._userData._OtherZoneInfo = PlayerZoneInfo::fromWire(reply.pz_info());
+    store()._userData._OtherZoneInfo = PlayerZoneInfo::fromWire(reply.pz_info());
     session::postBare(kNotificationPlayerZone);
 }
 
 void NetWorkManager::destoryMailVector() {
-    session::store()._systemMailVec.clear();
-    session::store()._friendMailVec.clear();
+    store()._systemMailVec.clear();
+    store()._friendMailVec.clear();
 }
 
 void NetWorkManager::receiveMailListRespID(int length, const std::string& body) {
@@ -117,7 +117,7 @@ void NetWorkManager::receiveMailListRespID(int length, const std::string& body) 
     if (!session::parse(reply, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     destoryMailVector();
     for (const msg::MailInfo& mail : reply.mails()) {
         switch (mailKind(mail)) {
@@ -156,7 +156,7 @@ void NetWorkManager::receiveUpdateMailCountID(int length, const std::string& bod
         const bool listed =
             count.has_mail_type() && (count.mail_type() == msg::SYSTEM || count.mail_type() == msg::ADD_FRIEND);
         if (listed && count.unread_num() != 0) {
-            session::store()._isNewMail = true;
+            store()._isNewMail = true;
             session::post(kNotificationMailIsNew);
         }
     }
@@ -167,7 +167,7 @@ void NetWorkManager::receiveReadMailRespID(int length, const std::string& body) 
     if (!session::parse(reply, length, body) || !session::succeeded(reply)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     // A reply that names no action is a plain reading; it must not count as accepting a duel.
     const int option = reply.has_opt() ? static_cast<int>(reply.opt()) : static_cast<int>(msg::OPT_NONE);
     switch (option) {
@@ -209,7 +209,7 @@ void NetWorkManager::receivePushNewMail(int length, const std::string& body) {
     if (!session::parse(push, length, body)) {
         return;
     }
-    DataManagement& store = session::store();
+    DataManagement& store = mirvo::store();
     store.GetPKResultMailVec()->clear();
     for (const msg::MailInfo& mail : push.mail_info()) {
         const PKMailData record = PKMailData::fromPush(mail);

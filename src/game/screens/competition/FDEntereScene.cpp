@@ -69,10 +69,6 @@ constexpr RuleRows kRedEnvelopeRules{{
     "6.Android和Ios用户数据互不影响",
 }};
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 void sendEmpty(MessageId id, const google::protobuf::MessageLite& message) {
     sendRequest(ConnectionKind::Platform, id, message);
 }

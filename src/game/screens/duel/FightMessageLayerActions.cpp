@@ -17,10 +17,6 @@ constexpr int kMatchFromInbox = 5;
 constexpr int kPopupZ = 1000;
 constexpr char kBrokenDuelText[] = "题目异常";
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 std::uint32_t ownId() {
     return static_cast<std::uint32_t>(store().getUserInfo()._OwnInformation._accid);
 }

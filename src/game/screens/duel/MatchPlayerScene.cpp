@@ -38,10 +38,6 @@ constexpr Color3B kTitleColour{70, 239, 255};
 constexpr float kReadySeconds = 1.0f;
 constexpr float kGoSeconds = 0.6f;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 int matchKind() {
     return store()._matchKind;
 }

@@ -44,10 +44,6 @@ constexpr int kLossAnimation = 17;
 constexpr int kWinAnimation = 18;
 constexpr int kDrawAnimation = 19;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 /// The rows of three figures of the score panel, at a height of the panel.
 void addSumRow(Node& panel, const char* const (&captions)[3], int base, int extra, float captionY, float numberY,
                Color3B colour) {

@@ -41,10 +41,6 @@ struct ResultButton {
     void (OverTest::*action)();
 };
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 int topicWisdom(FriendData& row) {
     return row.m_mapWisdom[store()._topicType];
 }

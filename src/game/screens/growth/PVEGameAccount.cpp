@@ -58,10 +58,6 @@ constexpr float kDropGiftDelay = 0.3f;
 /// The stage after the last school; the server raises the stage to it by itself.
 constexpr int kFinalStage = 11;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 /// Runs `what` once after `seconds` on a node of its own, which then goes.
 void later(Node& parent, float seconds, std::function<void()> what) {
     auto timer = Node::create();

@@ -39,10 +39,6 @@ constexpr float kGameOverPoll = 1.0f;
 /// answer to one request. A result that has not come by then never will, lost with a connection or refused.
 constexpr float kResultPatience = 60.0f;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 bool guided() {
     return store().getIsNewbieGuide();
 }

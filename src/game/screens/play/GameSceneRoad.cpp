@@ -30,10 +30,6 @@ constexpr float kSwipeHintDelay = 0.3f;
 constexpr Vec2 kSwipeHole{0.194f, 0.6145f};
 constexpr Size kSwipeSize{652, 130};
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 float scoreRate() {
     JisuanEwaiAddFenshu();
     return store()._userData._scoreRate;

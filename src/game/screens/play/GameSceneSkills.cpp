@@ -36,10 +36,6 @@ constexpr float kStrikeCharacterSeconds = 0.1f;
 constexpr int kEffectZ = 2;
 constexpr int kHeadHitAnimation = 4;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 /// Spends one card of the item, if there is one to spend.
 void spendCard(int item) {
     auto& items = store().m_mapItemNum;

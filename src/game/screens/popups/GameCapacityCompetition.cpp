@@ -21,10 +21,6 @@
 namespace mirvo {
 namespace {
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 // ---- The prompts ----
 
 constexpr int kPromptTextZ = 6;

@@ -27,10 +27,6 @@ constexpr float kWaitSeconds = 0.2f;
 /// An accepted challenge waits on the matching screen as one from the inbox does.
 constexpr int kMatchFromInbox = 5;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 /// Frees the way for the next invitation when this one goes unanswered with its scene.
 class InvitationGuard : public Node {
 public:

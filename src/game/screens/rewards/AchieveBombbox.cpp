@@ -28,10 +28,6 @@ constexpr int kTutorialOn = 1;
 constexpr int kTutorialDone = 3;
 constexpr int kFirstAchievement = 1;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 } // namespace
 
 AchieveBombbox::AchieveBombbox() : ColorLayer({0, 0, 0, 200}, VisibleRect::getVisibleRect().size) {}

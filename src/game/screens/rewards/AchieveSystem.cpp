@@ -34,10 +34,6 @@ constexpr int kBackMenuZ = 21;
 /// The tutorial's stage while it points at the achievements, and once the first title is worn.
 constexpr int kTutorialOn = 1;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 Vec2 guidePoint() {
     const Vec2 centre = VisibleRect::center();
     return {1.2f * centre.x, 1.3f * centre.y};

@@ -55,10 +55,6 @@ constexpr std::array<Tab, 3> kTabs = {{
 }};
 constexpr int kFirstKind = static_cast<int>(EXCHANGE_QCOIN) - static_cast<int>(Exchange::MENU_QCOIN);
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 /// What the goods cost: the charged percentage of the list price, truncated.
 int costOf(int award, int price) {
     return static_cast<int>(award / 100.0 * price);

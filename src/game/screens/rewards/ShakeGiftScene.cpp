@@ -81,10 +81,6 @@ const RewardLook* lookOf(int kind) {
                : nullptr;
 }
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 NetWorkManager& session() {
     return *NetWorkManager::getInstance();
 }

@@ -68,10 +68,6 @@ constexpr std::array<MentorRow, 4> kMentorRows = {{
     {10010, "Store/daoshi01.png"},
 }};
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 /// The quantity an offer gives: the percentage in double precision, narrowed, then applied in single precision
 /// and truncated, as the catalogue's amounts were worked out.
 int shownAmount(int num, int reward) {

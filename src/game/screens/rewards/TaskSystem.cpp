@@ -72,10 +72,6 @@ constexpr std::array<Tab, 3> kTabs = {{
 /// The claims that count a statistic of their own, by tab: a daily claim, a weekly one, and none for a monthly.
 constexpr std::array<int, 3> kClaimStatistics = {TASK_DAILY_AWARD, TASK_WEEKLY_AWARD, 0};
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 /// The progress shown: the game's counter of the statistic, never past the target.
 int progressOf(const TaskSystemData& task) {
     const int counter = store().m_mapTaskNum[static_cast<TaskType>(task._type)];

@@ -51,10 +51,6 @@ constexpr std::array<Reply, 4> kReplies{{
     {kNotificationRefreshFriends, FriendLayer::kReplyRefresh},
 }};
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 std::vector<FriendData>& friends() {
     return store()._userData._friendVec;
 }

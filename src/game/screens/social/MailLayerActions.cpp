@@ -18,10 +18,6 @@ namespace {
 constexpr int kAwardZ = 10;
 constexpr int kPopupZ = 20;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 /// The position of a mail in a list, or -1.
 int indexOf(const std::vector<MailData>& mails, std::uint64_t mailId) {
     const auto found =

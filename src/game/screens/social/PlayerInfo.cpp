@@ -28,10 +28,6 @@ constexpr int kTipZ = 20;
 constexpr int kMenuOwnZone = 306;
 constexpr int kMenuPortrait = 313;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 } // namespace
 
 Handle<PlayerInfo> PlayerInfo::create(int mode, std::int64_t accid) {

@@ -48,10 +48,6 @@ constexpr std::array<std::uint32_t, 8> kRobotLevels{90008, 60008, 90001, 20001, 
 constexpr std::array<std::uint32_t, 8> kRobotDuels{280, 2706, 2231, 647, 995, 1121, 4441, 678};
 constexpr std::array<std::uint32_t, 9> kRobotCompetitions{180, 2401, 203, 247, 195, 161, 2441, 178, 708};
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 /// A point given in multiples of the visible centre.
 Vec2 ofCentre(float x, float y) {
     const Vec2 centre = VisibleRect::center();

@@ -15,10 +15,6 @@ constexpr Color3B kPaleBlue{186, 222, 251};
 constexpr Color3B kRed{255, 0, 0};
 constexpr int kVipZ = 3;
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 const PlayerZoneInfo& ownCard() {
     return store()._userData._PlayerZoneInfo;
 }

@@ -63,10 +63,6 @@ constexpr std::array<Tier, 8> kPrizeTiers{{
     {"第100001名以后", "10钻石"},
 }};
 
-DataManagement& store() {
-    return *DataManagement::getInstance();
-}
-
 std::vector<FriendData>& friends() {
     return store()._userData._friendVec;
 }
