@@ -5,7 +5,7 @@
 // crediting are here once.
 
 #include "server/Timers.h"
-#include "tables/DuelRewards.h"
+#include "tables/DuelRules.h"
 #include "wire/Messages.h"
 
 #include <array>
@@ -22,8 +22,6 @@ namespace mirvo::server {
 struct Server;
 class Connection;
 
-/// A duel has seven questions of one topic.
-inline constexpr int kDuelQuestions = 7;
 /// No player uses more mentor skills in one duel.
 inline constexpr std::uint32_t kMostSkillsInADuel = 3;
 

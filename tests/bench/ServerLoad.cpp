@@ -1,6 +1,7 @@
 #include "ServerLoad.h"
 
 #include "server/LocalServer.h"
+#include "tables/DuelRules.h"
 #include "tables/TemporaryDirectory.h"
 #include "wire/FrameSplitter.h"
 #include "wire/MessageCatalogue.h"
@@ -180,8 +181,7 @@ std::vector<Client> enterPlayers(const server::LocalServer& server, int count, s
     return players;
 }
 
-/// The questions of a duel, a topic with a bank and a score that the rules allow on any question.
-constexpr int kDuelQuestions = 7;
+/// A topic with a bank, and a score that the rules allow on any question.
 constexpr std::uint32_t kTopic = 14;
 constexpr std::uint32_t kAnswerScore = 100;
 

@@ -3,13 +3,12 @@
 // The scores, stars and rewards of a game, as plain arithmetic. The multipliers are single-precision floats, and
 // every product is truncated toward zero: with a rate of 1.0f + 0.06f an answer of 300 points is worth 317.
 
+#include "tables/DuelRules.h"
 #include "tables/LevelRewards.h"
 #include "tables/Value.h"
 
 namespace mirvo {
 
-/// Duel questions in a game; the last one counts double.
-inline constexpr int kDuelQuestions = 7;
 /// Points of a growth-road answer before the multiplier.
 inline constexpr int kRoadAnswerPoints = 300;
 /// Points of a second left on the growth road's clock.

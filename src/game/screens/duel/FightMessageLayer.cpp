@@ -11,7 +11,7 @@
 #include "game/model/DataManagement.h"
 #include "game/screens/duel/DuelCommon.h"
 #include "game/screens/popups/GameCapacity.h"
-#include "tables/DuelRewards.h"
+#include "tables/DuelRules.h"
 
 #include <fmt/format.h>
 

@@ -16,7 +16,7 @@
 #include "game/screens/guide/NewbieGuide.h"
 #include "game/screens/popups/GameCapacity.h"
 #include "game/session/NetWorkManager.h"
-#include "tables/DuelRewards.h"
+#include "tables/DuelRules.h"
 
 #include <fmt/format.h>
 

@@ -1,13 +1,16 @@
 #pragma once
 
-// What a duel's outcome pays, shared by the inbox that shows it and the server that credits it, so that the two
-// cannot disagree.
+// The rules of a duel that the game and the server share, so that the two cannot disagree: how many questions it
+// has, and what its outcome pays, which the inbox shows and the server credits.
 
 #include "wire/Messages.h"
 
 #include <cstdint>
 
 namespace mirvo {
+
+/// A duel has seven questions of one topic; the last one counts double.
+inline constexpr int kDuelQuestions = 7;
 
 /// The wisdom an outcome gives before any bonus: 5 for a win, 1 for a loss, 3 for a draw, nothing otherwise.
 constexpr std::uint32_t duelWisdom(msg::GameResultState outcome) {
