@@ -30,6 +30,10 @@ constexpr int kDigitHeight = 99;
 constexpr float kRowHeight = TabbedList::kRowSize.height;
 constexpr float kReplyDelay = 0.2f;
 constexpr int kTipZ = 20;
+/// The prize rules' button, on the line of the title and the back button: the tabs fill the width under them
+/// and the list begins too close below for a button in between.
+constexpr float kRewardTipX = 0.8f;
+constexpr float kRewardTipY = 0.9358f;
 /// The pull past the top of the list that asks for it again.
 constexpr float kPullToRefresh = 120;
 
@@ -163,7 +167,7 @@ void RankingListLayer::initUi() {
     addSprite(*this, "PublicUI/heng.png", {0.5f * width, 0.81f * height}, {.slot = {.z = 2}});
 
     Menu& menu = m_list->menu();
-    m_rewardTipButton = addButton(menu, "RankingList/wenhao.png", "", {0.9f * width, 0.8f * height},
+    m_rewardTipButton = addButton(menu, "RankingList/wenhao.png", "", {kRewardTipX * width, kRewardTipY * height},
                                   [this](MenuItem&) { MenuAllCallback(kRewardTip); }, {.slot = {.tag = kRewardTip}});
     m_rewardTipButton->setVisible(false);
     m_rewardTipButton->setEnabled(false);
