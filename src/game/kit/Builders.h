@@ -30,6 +30,8 @@ inline constexpr char kActionButton[] = "PublicUI/pulic_btn1.png";
 inline constexpr char kSecondButton[] = "PublicUI/pulic_btn3.png";
 inline constexpr char kWideButton[] = "PublicUI/pulic_btn2_blank.png";
 inline constexpr char kBackButton[] = "PublicUI/go_back1.png";
+/// The backdrops are drawn 990 points wide and shown this much larger, to fill the screen's width.
+inline constexpr float kBackdropScale = 12.0f / 11.0f;
 
 // The colours of text.
 inline constexpr Color3B kWhite{255, 255, 255};

@@ -7,7 +7,6 @@
 namespace mirvo {
 namespace {
 
-constexpr float kBackdropScale = 12.0f / 11.0f;
 constexpr Vec2 kBackAt{0.937f, 0.9358f};
 constexpr float kTabFontSize = 55;
 constexpr char kTabDot[] = "PublicUI/tishi.png";

@@ -11,7 +11,6 @@ constexpr char kBackground[] = "Background/most_bg2.png";
 constexpr char kLogo[] = "Register/logo.png";
 constexpr char kBoxPicture[] = "Register/w_inputBottom.png";
 constexpr char kFormBackButton[] = "PublicUI/go_back.png";
-constexpr float kBackgroundScale = 12.0f / 11;
 constexpr float kLogoScale = 0.65f;
 constexpr int kLogoZ = 2;
 constexpr int kBoxZ = 2;
@@ -25,7 +24,7 @@ constexpr int kBoxFontSize = 38;
 Node* addFormBackground(Node& form) {
     const float w = VisibleRect::right().x;
     const float h = VisibleRect::top().y;
-    addSprite(form, kBackground, VisibleRect::center(), {.scale = kBackgroundScale});
+    addSprite(form, kBackground, VisibleRect::center(), {.scale = kBackdropScale});
     auto frame = GameCapacity::createSmallFrame();
     form.addChild(frame);
     addSprite(form, kLogo, {0.59f * w, 0.767f * h}, {.scale = kLogoScale, .slot = {.z = kLogoZ}});

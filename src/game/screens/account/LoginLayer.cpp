@@ -21,7 +21,6 @@ constexpr char kBackground[] = "Background/register_bg.png";
 constexpr char kLogo[] = "Register/logo.png";
 constexpr char kBoy[] = "Register/login_m.png";
 constexpr char kGirl[] = "Register/login_w.png";
-constexpr float kBackgroundScale = 12.0f / 11;
 constexpr int kLogoZ = 2;
 constexpr int kMenuZ = 3;
 constexpr int kAccountFormZ = 10;
@@ -87,7 +86,7 @@ void LoginLayer::InitUi() {
 
     const float right = VisibleRect::right().x;
     const float top = VisibleRect::top().y;
-    m_bgSprite = addSprite(*this, kBackground, VisibleRect::center(), {.scale = kBackgroundScale}).get();
+    m_bgSprite = addSprite(*this, kBackground, VisibleRect::center(), {.scale = kBackdropScale}).get();
     addSprite(*this, kLogo, {VisibleRect::top().x, 0.82f * top}, {.slot = {.z = kLogoZ}});
     m_boy = addSprite(*this, kBoy, {0.2361f * right, 0.3646f * top}).get();
     m_girl = addSprite(*this, kGirl, {0.6991f * right, 0.4688f * top}).get();

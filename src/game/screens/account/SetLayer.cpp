@@ -28,7 +28,6 @@ constexpr char kPanel[] = "PublicUI/activitydise.png";
 constexpr char kSwitchBase[] = "SetLayer/kaiguyandi.png";
 constexpr char kKnobOn[] = "SetLayer/kai.png";
 constexpr char kKnobOff[] = "SetLayer/guan.png";
-constexpr float kBackgroundScale = 12.0f / 11;
 constexpr Color3B kGrey{166, 166, 166};
 constexpr float kRefreshDelay = 0.2f;
 constexpr int kAccountViewZ = 10;
@@ -84,7 +83,7 @@ void SetLayer::InitUi() {
     const float w = VisibleRect::right().x;
     const float h = VisibleRect::top().y;
     addBlocker(*this);
-    m_bg = addSprite(*this, kBackground, VisibleRect::center(), {.scale = kBackgroundScale}).get();
+    m_bg = addSprite(*this, kBackground, VisibleRect::center(), {.scale = kBackdropScale}).get();
     addChild(GameCapacity::createBigFrame(kTitle));
     addSprite(*this, kDivider, {0.5f * w, 0.87f * h});
 

@@ -21,7 +21,6 @@ constexpr char kBoxPicture[] = "Register/shuruk.png";
 constexpr char kDice[] = "Register/shaizi.png";
 constexpr char kNamePrompt[] = "请输入昵称";
 /// The backdrop is drawn at 12/11; what lies on it at 11/12 comes out at its own size.
-constexpr float kBackgroundScale = 12.0f / 11;
 constexpr float kOnBackground = 11.0f / 12;
 constexpr Size kNameBoxSize{446.4167f, 89.83334f};
 constexpr Color3B kBoxGrey{166, 166, 166};
@@ -41,7 +40,7 @@ bool SetNameAndCity::init() {
     // A name typed into an earlier form does not carry over.
     DataManagement::setXmlString(keys::kPlayerName, "");
     addBlocker(*this, {.z = -1});
-    m_bg = addSprite(*this, kBackground, VisibleRect::center(), {.scale = kBackgroundScale}).get();
+    m_bg = addSprite(*this, kBackground, VisibleRect::center(), {.scale = kBackdropScale}).get();
     InitUi();
     InitButton();
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr char kBackground[] = "Background/most_bg2.png";
 constexpr char kBack[] = "PublicUI/go_back.png";
-constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr int kContentZ = 4;
 constexpr int kTipZ = 20;
 constexpr Color3B kRed{255, 70, 70};
@@ -98,7 +97,7 @@ bool FDEntereScene::init() {
     m_cellSize = {VisibleRect::rightTop().x, 0.21f * centre.y};
     m_isSignUpOpen = true;
 
-    m_background = addSprite(*this, kBackground, centre, {.scale = kBackgroundScale, .slot = {.z = -10}});
+    m_background = addSprite(*this, kBackground, centre, {.scale = kBackdropScale, .slot = {.z = -10}});
     AddTouxiangKuang();
 
     auto back = addMenu(*this, {.z = kContentZ});

@@ -15,7 +15,6 @@ namespace {
 constexpr char kBackground[] = "Background/most_bg2.png";
 constexpr char kBack[] = "PublicUI/go_back.png";
 constexpr char kSessionButton[] = "PublicUI/publicTitle.png";
-constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr ButtonStyle kSessionStyle{.fontSize = 73, .pressedFontSize = 65};
 constexpr int kContentZ = 4;
 constexpr Color3B kGrey{100, 100, 100};
@@ -53,7 +52,7 @@ void FDSceneOfMode::InitData() {
     auto box = GameCapacity::createFrame("", {0.8f * VisibleRect::right().x, 0.39f * top});
     box->setPosition(0, 0.15f * centre.y);
     addChild(box, -10);
-    addSprite(*this, kBackground, centre, {.scale = kBackgroundScale, .slot = {.z = -11}});
+    addSprite(*this, kBackground, centre, {.scale = kBackdropScale, .slot = {.z = -11}});
 
     auto back = addMenu(*this, {.z = kContentZ});
     addButton(*back, kBack, "", {0.2f * centre.x, 0.95f * top}, [](MenuItem&) { routes().openMainMenu(); },

@@ -27,7 +27,6 @@ constexpr char kRowFrame[] = "RankingList/kuang_xiao.png";
 constexpr char kPanelBackground[] = "Game/pkmenubg.png";
 constexpr char kQuickStartButton[] = "Game/anniu.png";
 constexpr char kChallengeButton[] = "Game/anniu_hong.png";
-constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr int kRowZ = 3;
 constexpr int kPanelZ = 4;
 constexpr ButtonStyle kPanelButton{.fontSize = 35, .pressedFontSize = 31};
@@ -63,7 +62,7 @@ bool ChoseTopicScene::init() {
 void ChoseTopicScene::initDisplay() {
     const Vec2 centre = VisibleRect::center();
     const float top = VisibleRect::top().y;
-    addSprite(*this, kBackground, centre, {.scale = kBackgroundScale, .slot = {.z = -10}});
+    addSprite(*this, kBackground, centre, {.scale = kBackdropScale, .slot = {.z = -10}});
     addSprite(*this, kTitleBar, {centre.x, 0.95f * top}, {.slot = {.z = -1}});
     addSprite(*this, kTitle, {0.87f * VisibleRect::rightTop().x, 0.95f * top}, {.slot = {.z = 1}});
 

@@ -27,7 +27,6 @@ constexpr Color3B kMailText{178, 251, 23};
 constexpr int kRowZ = 3;
 constexpr int kOpenZ = 4;
 constexpr float kOpenRowWidth = 590;
-constexpr float kBackgroundScale = 12.0f / 11.0f;
 
 /// The two buttons of an open row, and their tags, by the row's kind.
 struct RowButtons {
@@ -101,7 +100,7 @@ void FightMessageLayer::initDisplay() {
     if (auto frame = GameCapacity::createBigFrame("对战信息")) {
         addChild(frame, -10);
     }
-    addSprite(*this, "Background/most_bg2.png", VisibleRect::center(), {.scale = kBackgroundScale, .slot = {.z = -11}});
+    addSprite(*this, "Background/most_bg2.png", VisibleRect::center(), {.scale = kBackdropScale, .slot = {.z = -11}});
     addSprite(*this, "PublicUI/heng.png", {VisibleRect::top().x, 0.82f * top}, {.slot = {.z = 4}});
     auto menu = addMenu(*this, {.z = 4});
     addButton(*menu, kBackButton, "", {0.937f * VisibleRect::rightTop().x, 0.9358f * top},

@@ -29,7 +29,6 @@ constexpr char kCheckIsMatchPlayer[] = "CheckIsMatchPlayer";
 constexpr float kPollSeconds = 0.4f;
 constexpr int kPollTimes = 1000;
 
-constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr char kCardFrame[] = "PublicUI/_kuang.png";
 constexpr char kTutorialRobotPortrait[] = "PublicUI/manicon/beirejiadehaiziwoman.png";
 constexpr int kTutorialRobot = 1999;
@@ -82,7 +81,7 @@ bool MatchPlayerScene::init() {
 
     const Vec2 centre = VisibleRect::center();
     const float top = VisibleRect::top().y;
-    _background = addSprite(*this, "Background/most_bg2.png", centre, {.scale = kBackgroundScale});
+    _background = addSprite(*this, "Background/most_bg2.png", centre, {.scale = kBackdropScale});
     const Size backdrop = _background->contentSize();
     addSprite(*_background, "Background/bg_mask.png", {backdrop.width / 2, backdrop.height / 2});
     _statusLabel = addLabel(*this, "", 55, {0.65f * centre.x, 0.55f * top}, {.anchor = {0, 0.5f}, .slot = {.z = 1}});

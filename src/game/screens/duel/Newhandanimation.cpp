@@ -139,7 +139,7 @@ Handle<Scene> Newhandanimation::createScene() {
 }
 
 bool Newhandanimation::init() {
-    _panelScale = 12.0f / 11.0f;
+    _panelScale = kBackdropScale;
     _playerGender = DataManagement::getInstance()->getUserInfo()._PlayerZoneInfo._gender != 0 ? 1 : 0;
     // The night sky stays while the sheets come and go over it.
     addSprite(*this, "Background/most_bg2.png", VisibleRect::center(), {.scale = _panelScale, .slot = {.z = -1}});

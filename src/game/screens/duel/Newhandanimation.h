@@ -49,7 +49,7 @@ private:
     Handle<Layer> _storyLayer;
     int _playerGender = 0;
     int _panelIndex = 1;
-    float _panelScale = 12.0f / 11.0f;
+    float _panelScale = 1.0f; ///< the scale of most panels, the backdrop's; set by init
     bool _duelStarted = false;
 };
 

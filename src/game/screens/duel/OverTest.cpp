@@ -27,7 +27,6 @@ namespace {
 constexpr float kNameWidth = 220;
 
 constexpr int kMatchPlayer = 2;
-constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr char kTutorialRobotPortrait[] = "PublicUI/manicon/beirejiadehaiziwoman.png";
 
 constexpr Color3B kScoreColour{85, 216, 25};
@@ -90,9 +89,9 @@ bool OverTest::init() {
 void OverTest::initGameOver() {
     routes().closeConnection(ConnectionKind::Battle);
     const Vec2 centre = VisibleRect::center();
-    auto background = addSprite(*this, "Background/most_bg.png", centre, {.scale = kBackgroundScale, .slot = {.z = 1}});
+    auto background = addSprite(*this, "Background/most_bg.png", centre, {.scale = kBackdropScale, .slot = {.z = 1}});
     background->setName("bg");
-    addSprite(*this, "Background/bg_mask.png", centre, {.scale = kBackgroundScale, .slot = {.z = 1}});
+    addSprite(*this, "Background/bg_mask.png", centre, {.scale = kBackdropScale, .slot = {.z = 1}});
     JisuanEwaiAddFenshu();
     CreatePVPResult();
 

@@ -20,7 +20,6 @@ constexpr char kBackground[] = "Background/most_bg2.png";
 constexpr char kHeader[] = "MainMenuScene/MainMenuScenediban.png";
 constexpr char kTitle[] = "Game/growup.png";
 constexpr char kBack[] = "PublicUI/go_back.png";
-constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr float kFrameScale = 1.05f;
 constexpr float kLabelSize = 35;
 constexpr float kPressedScale = 0.9f;
@@ -90,7 +89,7 @@ bool GrowUpScene::init() {
         // The map's story shows the finger when it ends.
         guide->SetShouzhiVisible(false);
     }
-    addSprite(*this, kBackground, centre, {.scale = kBackgroundScale});
+    addSprite(*this, kBackground, centre, {.scale = kBackdropScale});
     addSprite(*this, kHeader, {centre.x, 0.95f * top}, {.slot = {.z = 1}});
     addSprite(*this, kTitle, {0.87f * VisibleRect::rightTop().x, 0.95f * top}, {.slot = {.z = 1}});
     auto bar = MoneyBar::MainMenuMoneyBar();

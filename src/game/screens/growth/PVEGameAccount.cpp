@@ -41,7 +41,6 @@ constexpr char kBack[] = "PublicUI/go_back.png";
 
 constexpr char kNotificationOpenPvp[] = "OpenPVP";
 constexpr char kNoStaminaText[] = "体力不足！是否前往商城购买？";
-constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr Color3B kTitleBlue{70, 239, 255};
 constexpr Color3B kScoreGold{224, 171, 38};
 constexpr int kStarZ = 3;
@@ -78,8 +77,8 @@ Handle<PVEGameAccount> PVEGameAccount::create() {
 
 bool PVEGameAccount::init() {
     const Vec2 centre = VisibleRect::center();
-    addSprite(*this, kBackground, centre, {.scale = kBackgroundScale});
-    addSprite(*this, kMask, centre, {.scale = kBackgroundScale});
+    addSprite(*this, kBackground, centre, {.scale = kBackdropScale});
+    addSprite(*this, kMask, centre, {.scale = kBackdropScale});
     m_starCount = 1;
     AddName();
     return true;

@@ -21,7 +21,6 @@ constexpr char kLitStar[] = "GrowUpScene/agnxingxing.png";
 constexpr char kDarkStar[] = "GrowUpScene/anxingxing.png";
 constexpr char kDot[] = "PublicUI/page_dark.png";
 constexpr char kCurrentDot[] = "PublicUI/page_cur.png";
-constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr int kRows = 5;
 constexpr int kColumns = 4;
 constexpr int kPerPage = kRows * kColumns;
@@ -92,7 +91,7 @@ bool SelectLevelScene::init(int school) {
     const Vec2 centre = VisibleRect::center();
     const float width = VisibleRect::right().x;
     const float height = VisibleRect::top().y;
-    addSprite(*this, kBackground, centre, {.scale = kBackgroundScale, .slot = {.z = 1}});
+    addSprite(*this, kBackground, centre, {.scale = kBackdropScale, .slot = {.z = 1}});
     auto frame = GameCapacity::createBigFrame(schoolName(school));
     frame->setPosition(0, 0);
     addChild(frame, 2);

@@ -36,7 +36,6 @@ constexpr char kFoldRing[] = "MainMenuScene/shousuoPic2.png";
 constexpr char kFoldInnerRing[] = "MainMenuScene/shousuoPic3.png";
 constexpr char kStripBacking[] = "MainMenuScene/mms_jiugong.png";
 constexpr char kRedDot[] = "PublicUI/hongd.png";
-constexpr float kBackgroundScale = 12.0f / 11;
 constexpr int kMenuZ = 5;
 constexpr int kToggleBlockerZ = 6;
 constexpr int kTutorialZ = 100;
@@ -130,7 +129,7 @@ bool MainMenuScene::init() {
     }
     DataManagement::setXmlBool(keys::kIsLogin, true);
     const Vec2 c = VisibleRect::center();
-    _background = addSprite(*this, kBackground, c, {.scale = kBackgroundScale}).get();
+    _background = addSprite(*this, kBackground, c, {.scale = kBackdropScale}).get();
     auto bar = MoneyBar::MainMenuMoneyBar();
     bar->setPosition(0, 0.87f * VisibleRect::top().y);
     addChild(bar, 1);

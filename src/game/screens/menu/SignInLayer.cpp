@@ -22,7 +22,6 @@ constexpr char kToday[] = "QDReward/jinriqiandao.png";
 constexpr char kCollected[] = "QDReward/Signyilinqu.png";
 constexpr char kStamp[] = "QDReward/Signyilinzheban.png";
 constexpr char kHeadFrame[] = "PublicUI/p_headframe.png";
-constexpr float kBackgroundScale = 12.0f / 11;
 constexpr float kDayScale = 0.9f;
 constexpr float kBottomScale = 0.7f;
 constexpr float kStepSeconds = 0.02f;
@@ -58,7 +57,7 @@ bool SignInLayer::init() {
     auto frame = GameCapacity::createMidFrame();
     frame->setPosition(0, 0);
     addChild(frame, 2);
-    addSprite(*this, kBackground, c, {.scale = kBackgroundScale, .slot = {.z = -1}});
+    addSprite(*this, kBackground, c, {.scale = kBackdropScale, .slot = {.z = -1}});
     auto plate = addSprite(*this, kTitlePlate, {c.x, 1.61f * c.y}, {.scale = 0.9f, .slot = {.z = 2}});
     const Size plateSize = plate->contentSize();
     addLabel(*plate, "签  到", 60, {plateSize.width / 2, 0.47f * plateSize.height},

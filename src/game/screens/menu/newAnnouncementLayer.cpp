@@ -26,7 +26,6 @@ constexpr char kBackground[] = "Background/most_bg.png";
 constexpr char kRing[] = "PublicUI/loading/loadingring.png";
 constexpr char kTitlePlate[] = "PublicUI/publicTitle.png";
 constexpr char kHeadlinePlate[] = "Announcement/gonggaolansediban.png";
-constexpr float kBackgroundScale = 12.0f / 11;
 // Lighter than the plate under it, so that the headline reads.
 constexpr Color3B kHeadlineBlue{128, 196, 255};
 constexpr float kHeadlineWidth = 700;
@@ -79,7 +78,7 @@ bool newAnnouncementLayer::init() {
     // Nothing under the board reacts while it is open.
     auto guard = addMenu(*this, {.z = -1});
     addHotspot(*guard, VisibleRect::getVisibleRect(), [](MenuItem&) {});
-    addSprite(*this, kBackground, c, {.scale = kBackgroundScale, .slot = {.z = -2}});
+    addSprite(*this, kBackground, c, {.scale = kBackdropScale, .slot = {.z = -2}});
     auto ring = addSprite(*this, kRing, c, {.slot = {.z = 101, .tag = kRingTag}});
     ring->runAction(repeatForever(rotateBy(1.0f, 360)));
     auto frame = GameCapacity::createMidFrame();

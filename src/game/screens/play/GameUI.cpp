@@ -38,7 +38,6 @@ constexpr char kLevelPlate[] = "PublicUI/pvebiaoti.png";
 constexpr char kBackButton[] = "Game/fanhui.png";
 constexpr char kGuidedRival[] = "PublicUI/manicon/beirejiadehaiziwoman.png";
 
-constexpr float kBackgroundScale = 12.0f / 11.0f;
 constexpr float kPortraitScale = 0.83f;
 constexpr float kPanelFont = 35;
 /// The share of a name plate's width that its text may fill.
@@ -191,7 +190,7 @@ void GameUI::AddTouxiangKuang() {
 }
 
 void GameUI::ShowAllUI() {
-    addSprite(*this, kBackground, VisibleRect::center(), {.scale = kBackgroundScale, .slot = {.z = -10}});
+    addSprite(*this, kBackground, VisibleRect::center(), {.scale = kBackdropScale, .slot = {.z = -10}});
     addSprite(*this, kClockPlate, {VisibleRect::center().x, 0.95f * VisibleRect::top().y}, {.slot = {.z = 10}});
 }
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr char kTitle[] = "成 就";
 constexpr char kBackground[] = "Background/AchieveBg.png";
-constexpr float kBackgroundScale = 1.0909f;
 constexpr int kRows = 4;
 constexpr int kColumns = 3;
 constexpr float kTitleSize = 30;
@@ -61,7 +60,7 @@ bool AchieveSystem::init(int, int) {
     const float right = VisibleRect::right().x;
     const float top = VisibleRect::top().y;
     addBlocker(*this, {.z = -1});
-    addSprite(*this, kBackground, VisibleRect::center(), {.scale = kBackgroundScale, .slot = {.z = 1}});
+    addSprite(*this, kBackground, VisibleRect::center(), {.scale = kBackdropScale, .slot = {.z = 1}});
     auto frame = GameCapacity::createBigFrame(kTitle);
     frame->setPosition(0, 0);
     addChild(frame, 2);

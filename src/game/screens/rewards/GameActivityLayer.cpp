@@ -206,7 +206,7 @@ bool GameActivityLayer::init() {
     const float right = VisibleRect::right().x;
     const float top = VisibleRect::top().y;
     addBlocker(*this);
-    mirvo::addSprite(*this, kBackground, VisibleRect::center(), {.scale = 12.0f / 11});
+    mirvo::addSprite(*this, kBackground, VisibleRect::center(), {.scale = kBackdropScale});
     addChild(GameCapacity::createBigFrame(kTitle), 2);
     auto pages = PageSwitcher::create(
         {PassKindGetTypeLayer(kSharePage), PassKindGetTypeLayer(kFriendPage), PassKindGetTypeLayer(kStaminaPage)});

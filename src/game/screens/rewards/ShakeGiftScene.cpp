@@ -128,7 +128,7 @@ bool ShakeGiftScene::init() {
     CallToJava::genInstance()->CalltoJava(HOST_START_SHAKE, 0, "", "");
 
     addBlocker(*this);
-    mirvo::addSprite(*this, kBackground, centre, {.scale = 12.0f / 11});
+    mirvo::addSprite(*this, kBackground, centre, {.scale = kBackdropScale});
     addChild(GameCapacity::createBigFrame(kTitle), 1);
     auto bar = MoneyBar::create();
     bar->setPosition(0, 0.875f * top);

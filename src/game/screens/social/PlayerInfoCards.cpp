@@ -25,7 +25,6 @@ constexpr char kPictureFrame[] = "PublicUI/pop_up.png";
 constexpr char kRowStrip[] = "facePic/facePIchangtiao.png";
 constexpr char kPanel[] = "PublicUI/activitydise.png";
 constexpr char kHalo[] = "facePic/guanghuan.png";
-constexpr float kBackdropScale = 12.0f / 11.0f;
 constexpr int kNameZ = 3;
 constexpr int kBackingZ = 2;
 constexpr int kDecorationZ = 1;
