@@ -13,9 +13,8 @@ bake with its file and line. The output depends on the sources alone, and an unc
 
 import struct
 import sys
-from pathlib import Path
 
-from bake_tables import BakeError, Source, property_list, write_if_changed
+from bakelib import Source, property_list, run, write_outputs
 
 PAY_TYPES = ("dimond", "gold")
 REWARD_TYPES = ("dimond", "gold", "exchage")
@@ -184,22 +183,8 @@ def bake(source_dir, out_dir):
         "data/TaskData.plist": bake_tasks(tables / "tasks.tsv"),
         "data/ExchangeData.plist": bake_exchange(tables / "exchange.tsv", prop_ids),
     }
-    return [name for name, data in outputs.items() if write_if_changed(out_dir / name, data)]
-
-
-def main(arguments):
-    if len(arguments) != 2:
-        print("usage: bake_economy.py SOURCE_ASSETS_DIR OUT_ASSETS_DIR", file=sys.stderr)
-        return 2
-    try:
-        written = bake(Path(arguments[0]), Path(arguments[1]))
-    except BakeError as error:
-        print(f"error: {error}", file=sys.stderr)
-        return 1
-    for name in written:
-        print(f"baked {name}")
-    return 0
+    return write_outputs(out_dir, outputs)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(run(bake, sys.argv[1:]))

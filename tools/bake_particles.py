@@ -11,15 +11,14 @@ The "texture" lies beside the property list and must be a picture that an art ca
 would draw every particle as the placeholder's chequered square.
 """
 
-import os
 import plistlib
 import sys
-import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from artlib import catalogue  # noqa: E402
+from bakelib import BakeError, run, write_if_changed  # noqa: E402
 
 NUMBERS = {
     "maxParticles", "duration", "emissionRate", "life", "lifeVariance", "angle", "angleVariance", "speed",
@@ -32,11 +31,6 @@ COLOURS = {"startColor", "endColor", "startColorVariance", "endColorVariance"}
 FLAGS = {"additive"}
 WORDS = {"texture", "positionType"}
 POSITION_TYPES = {"free", "relative"}
-
-
-class BakeError(Exception):
-    def __init__(self, path, line, message):
-        super().__init__(f"{path}:{line}: {message}")
 
 
 def number(path, line, text):
@@ -86,26 +80,6 @@ def read_emitter(path, pictures=None, plist_name=""):
     return settings
 
 
-def write_if_changed(path, data):
-    """Writes through a temporary file and a rename, and only when the bytes differ. True when written."""
-    try:
-        if path.read_bytes() == data:
-            return False
-    except OSError:
-        pass
-    path.parent.mkdir(parents=True, exist_ok=True)
-    handle, temporary = tempfile.mkstemp(dir=path.parent, prefix="." + path.name + ".")
-    try:
-        with os.fdopen(handle, "wb") as file:
-            file.write(data)
-        os.chmod(temporary, 0o644)
-        os.replace(temporary, path)
-    except BaseException:
-        os.unlink(temporary)
-        raise
-    return True
-
-
 def bake(source_dir, out_dir):
     sources = source_dir / "particles"
     emitters = sorted(sources.rglob("*.txt"))
@@ -119,19 +93,5 @@ def bake(source_dir, out_dir):
     return written
 
 
-def main(arguments):
-    if len(arguments) != 2:
-        print("usage: bake_particles.py SOURCE_ASSETS_DIR OUT_ASSETS_DIR", file=sys.stderr)
-        return 2
-    try:
-        written = bake(Path(arguments[0]), Path(arguments[1]))
-    except (BakeError, catalogue.CatalogueError, OSError, UnicodeDecodeError) as error:
-        print(f"error: {error}", file=sys.stderr)
-        return 1
-    for name in written:
-        print(f"baked {name}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(run(bake, sys.argv[1:], (BakeError, catalogue.CatalogueError, OSError, UnicodeDecodeError)))

@@ -11,9 +11,8 @@ file and line. A file whose bytes would not change is not written again.
 
 import re
 import sys
-from pathlib import Path
 
-from bake_tables import BakeError, Source, property_list, write_if_changed
+from bakelib import Source, property_list, run, write_outputs
 
 SOURCE = "stories/tutorial.txt"
 OUTPUT = "gamedata/juqing.plist"
@@ -80,22 +79,8 @@ def bake_stories(path):
 
 def bake(source_dir, out_dir):
     data = bake_stories(source_dir / SOURCE)
-    return [OUTPUT] if write_if_changed(out_dir / OUTPUT, data) else []
-
-
-def main(arguments):
-    if len(arguments) != 2:
-        print("usage: bake_stories.py SOURCE_ASSETS_DIR OUT_ASSETS_DIR", file=sys.stderr)
-        return 2
-    try:
-        written = bake(Path(arguments[0]), Path(arguments[1]))
-    except BakeError as error:
-        print(f"error: {error}", file=sys.stderr)
-        return 1
-    for name in written:
-        print(f"baked {name}")
-    return 0
+    return write_outputs(out_dir, {OUTPUT: data})
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(run(bake, sys.argv[1:]))

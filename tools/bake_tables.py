@@ -8,12 +8,10 @@ that begin with "#" and empty lines are comments. A row that breaks a rule stops
 line. The output depends on the sources alone, and a file whose bytes would not change is not written again.
 """
 
-import os
-import plistlib
 import sys
-import tempfile
-from pathlib import Path
 from xml.sax.saxutils import escape
+
+from bakelib import Source, property_list, run, write_outputs
 
 MAX_NAME_CHARACTERS = 5
 MAX_NAME_BYTES = 15  # the nickname box refuses more
@@ -30,64 +28,6 @@ SIGN_IN_KINDS = range(1, 10)  # gold, stamina, diamonds, tickets, four mentor ca
 ANNOUNCEMENT_PARTS = ("title", "time", "message")
 ABOUT_KEYS = ("anthor", "qqnum", "qq", "versions", "statement")
 ABOUT_CHARACTERS = 20  # what one row of the settings screen's about panel holds
-
-
-class BakeError(Exception):
-    def __init__(self, path, line, message):
-        super().__init__(f"{path}:{line}: {message}")
-
-
-class Source:
-    """A source file read as numbered lines, comments and empty lines left out."""
-
-    def __init__(self, path):
-        self.path = path
-        try:
-            text = path.read_text(encoding="utf-8")
-        except (OSError, UnicodeDecodeError) as error:
-            raise BakeError(path, 0, f"cannot be read as UTF-8 text: {error}") from error
-        self.lines = [(number, line.rstrip("\n"))
-                      for number, line in enumerate(text.split("\n"), 1)
-                      if line.strip() and not line.startswith("#")]
-
-    def fail(self, line, message):
-        raise BakeError(self.path, line, message)
-
-    def last_line(self):
-        """Where a fault of the whole file is reported: its last line that counts."""
-        return self.lines[-1][0] if self.lines else 1
-
-    def rows(self, columns):
-        """The rows under the header, as (line, {column: text}); the header must name exactly `columns`."""
-        if not self.lines:
-            self.fail(1, "has no header line")
-        header_line, header = self.lines[0]
-        if header.split("\t") != list(columns):
-            self.fail(header_line, "the header must be " + ", ".join(columns) + ", separated by tabs")
-        rows = []
-        for number, line in self.lines[1:]:
-            if "\r" in line:
-                self.fail(number, "holds a carriage return")
-            cells = line.split("\t")
-            if len(cells) != len(columns):
-                self.fail(number, f"has {len(cells)} cells separated by tabs, not {len(columns)}")
-            for column, cell in zip(columns, cells):
-                if cell != cell.strip() or not cell:
-                    self.fail(number, f"{column} is empty or has blanks around it")
-            rows.append((number, dict(zip(columns, cells))))
-        return rows
-
-    def integer(self, line, row, column, allowed):
-        text = row[column]
-        if not text.isascii() or not text.isdigit() or int(text) not in allowed:
-            self.fail(line, f"{column} {text!r} must be a whole number from {allowed.start} to {allowed.stop - 1}")
-        return int(text)
-
-
-def property_list(value):
-    """An XML property list; the document type line is left out, as no reader of ours wants it."""
-    lines = plistlib.dumps(value, fmt=plistlib.FMT_XML, sort_keys=True).split(b"\n")
-    return b"\n".join(line for line in lines if not line.startswith(b"<!DOCTYPE"))
 
 
 def check_name(source, line, name, what):
@@ -268,26 +208,6 @@ def bake_login_servers(path):
     return property_list({"num": len(servers), **servers})
 
 
-def write_if_changed(path, data):
-    """Writes through a temporary file and a rename, and only when the bytes differ. True when written."""
-    try:
-        if path.read_bytes() == data:
-            return False
-    except OSError:
-        pass
-    path.parent.mkdir(parents=True, exist_ok=True)
-    handle, temporary = tempfile.mkstemp(dir=path.parent, prefix="." + path.name + ".")
-    try:
-        with os.fdopen(handle, "wb") as file:
-            file.write(data)
-        os.chmod(temporary, 0o644)
-        os.replace(temporary, path)
-    except BaseException:
-        os.unlink(temporary)
-        raise
-    return True
-
-
 def bake(source_dir, out_dir):
     tables = source_dir / "tables"
     banned = read_banned_words(tables / "banned_words.txt")
@@ -301,22 +221,8 @@ def bake(source_dir, out_dir):
         "QDReward/QDreward.plist": bake_sign_in_rewards(tables / "sign_in_rewards.tsv"),
         "data/gamedata.plist": bake_about(tables / "about.tsv"),
     }
-    return [name for name, data in outputs.items() if write_if_changed(out_dir / name, data)]
-
-
-def main(arguments):
-    if len(arguments) != 2:
-        print("usage: bake_tables.py SOURCE_ASSETS_DIR OUT_ASSETS_DIR", file=sys.stderr)
-        return 2
-    try:
-        written = bake(Path(arguments[0]), Path(arguments[1]))
-    except BakeError as error:
-        print(f"error: {error}", file=sys.stderr)
-        return 1
-    for name in written:
-        print(f"baked {name}")
-    return 0
+    return write_outputs(out_dir, outputs)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(run(bake, sys.argv[1:]))

@@ -13,7 +13,7 @@ ASSETS = TOOLS.parent / "assets"
 sys.path.insert(0, str(TOOLS))
 
 import bake_economy  # noqa: E402
-from bake_tables import BakeError  # noqa: E402
+from bakelib import BakeError  # noqa: E402
 
 
 class BakedEconomyTest(unittest.TestCase):

@@ -12,7 +12,7 @@ ASSETS = Path(__file__).resolve().parents[2] / "assets"
 sys.path.insert(0, str(TOOLS))
 
 import bake_stories  # noqa: E402
-from bake_tables import BakeError  # noqa: E402
+from bakelib import BakeError  # noqa: E402
 
 ALL_STORIES = "".join(f"== {story}\nmum: 第{story}个故事。\n" for story in range(1, 18))
 

@@ -2,11 +2,11 @@
 
 from __future__ import annotations
 
-import os
 import plistlib
-import tempfile
 from pathlib import Path
 from xml.sax.saxutils import escape
+
+from bakelib import write_atomically, write_if_changed
 
 MANIFEST = ".bake_questions.files"
 
@@ -43,14 +43,8 @@ class Output:
         """Returns the paths written or removed."""
         changed = []
         for relative, data in sorted(self.files.items()):
-            path = self.root / relative
-            try:
-                if path.read_bytes() == data:
-                    continue
-            except OSError:
-                pass
-            _write(path, data)
-            changed.append(relative)
+            if write_if_changed(self.root / relative, data):
+                changed.append(relative)
         manifest = self.root / MANIFEST
         try:
             before = manifest.read_text(encoding="utf-8").split("\n")
@@ -65,19 +59,5 @@ class Output:
                     pass
         listing = "\n".join(sorted(self.files)) + "\n"
         if before != listing.split("\n"):
-            _write(manifest, listing.encode("utf-8"))
+            write_atomically(manifest, listing.encode("utf-8"))
         return changed
-
-
-def _write(path: Path, data: bytes) -> None:
-    """Writes through a temporary file beside the target, so a reader never sees half a file."""
-    path.parent.mkdir(parents=True, exist_ok=True)
-    handle, temporary = tempfile.mkstemp(dir=path.parent, prefix=f".{path.name}.")
-    try:
-        with os.fdopen(handle, "wb") as stream:
-            stream.write(data)
-        os.chmod(temporary, 0o644)
-        os.replace(temporary, path)
-    except BaseException:
-        os.unlink(temporary)
-        raise
