@@ -40,7 +40,7 @@ def write_atomically(path, data):
 
 def bake_picture(row, art_dir, out_dir, cache_dir):
     data = render.render(row, art_dir, cache_dir)
-    write_atomically(out_dir / row.path, data)
+    write_atomically(out_dir / row.path, png.encode(png.decode(data)))
     return row.path
 
 

@@ -33,6 +33,12 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     std::size_t bytes() const { return static_cast<std::size_t>(width()) * height() * 4; }
+    /// Every pixel fully opaque: whatever it covers need not be drawn.
+    bool opaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+
+private:
+    bool m_opaque = false;
 };
 using TextureRef = std::shared_ptr<Texture>;
 

@@ -1,6 +1,8 @@
 #include "engine/DrawContext.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace mirvo {
@@ -40,6 +42,90 @@ Rect snapped(const Rect& rect) {
     return {{left, top}, {std::round(rect.maxX()) - left, std::round(rect.maxY()) - top}};
 }
 
+/// The smallest rectangle of whole pixels around every corner.
+Rect outerBox(std::span<const Vertex> vertices) {
+    float left = vertices[0].position.x, right = left, top = vertices[0].position.y, bottom = top;
+    for (const Vertex& vertex : vertices) {
+        left = std::min(left, vertex.position.x);
+        right = std::max(right, vertex.position.x);
+        top = std::min(top, vertex.position.y);
+        bottom = std::max(bottom, vertex.position.y);
+    }
+    // A pixel more on each side for what filtering spreads past the edges.
+    left = std::floor(left) - 1;
+    top = std::floor(top) - 1;
+    return {{left, top}, {std::ceil(right) + 1 - left, std::ceil(bottom) + 1 - top}};
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX() &&
+           inner.maxY() <= outer.maxY();
+}
+
+float area(const Rect& rect) {
+    return rect.size.width * rect.size.height;
+}
+
+/// The whole pixels that a draw covers with opaque pixels alone, when it is one quad of an opaque texture (or of
+/// opaque colour), blended normally: two triangles over the four corners of an upright rectangle, split along a
+/// diagonal. Nullopt for anything else.
+std::optional<Rect> solidInterior(const Texture* texture, std::span<const Vertex> vertices,
+                                  std::span<const int> indices, BlendMode blend) {
+    if (blend != BlendMode::Alpha || (texture && !texture->opaque()) || vertices.size() != 4 || indices.size() != 6) {
+        return std::nullopt;
+    }
+    if (std::any_of(vertices.begin(), vertices.end(), [](const Vertex& vertex) { return vertex.color.a != 255; })) {
+        return std::nullopt;
+    }
+    float left = vertices[0].position.x, right = left, top = vertices[0].position.y, bottom = top;
+    for (const Vertex& vertex : vertices) {
+        left = std::min(left, vertex.position.x);
+        right = std::max(right, vertex.position.x);
+        top = std::min(top, vertex.position.y);
+        bottom = std::max(bottom, vertex.position.y);
+    }
+    // Each vertex on a corner, and each corner once; a corner's two bits say right and below.
+    int cornerOf[4] = {};
+    int corners = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vec2 p = vertices[i].position;
+        if ((p.x != left && p.x != right) || (p.y != top && p.y != bottom)) {
+            return std::nullopt;
+        }
+        cornerOf[i] = (p.x == right ? 1 : 0) | (p.y == bottom ? 2 : 0);
+        corners |= 1 << cornerOf[i];
+    }
+    if (corners != 0b1111) {
+        return std::nullopt;
+    }
+    // Two triangles cover the rectangle when each leaves out the corner opposite the one the other leaves out.
+    int missing[2] = {};
+    for (int t = 0; t < 2; ++t) {
+        int used = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int index = indices[static_cast<std::size_t>(3 * t + k)];
+            if (index < 0 || index > 3) {
+                return std::nullopt;
+            }
+            used |= 1 << cornerOf[index];
+        }
+        if (std::popcount(static_cast<unsigned>(used)) != 3) {
+            return std::nullopt;
+        }
+        missing[t] = std::countr_zero(static_cast<unsigned>(~used & 0b1111));
+    }
+    if ((missing[0] ^ missing[1]) != 0b11) {
+        return std::nullopt;
+    }
+    // Only the pixels wholly inside: a pixel cut by an edge may be drawn in part or not at all.
+    const float innerLeft = std::ceil(left), innerTop = std::ceil(top);
+    const float innerRight = std::floor(right), innerBottom = std::floor(bottom);
+    if (innerRight <= innerLeft || innerBottom <= innerTop) {
+        return std::nullopt;
+    }
+    return Rect{{innerLeft, innerTop}, {innerRight - innerLeft, innerBottom - innerTop}};
+}
+
 } // namespace
 
 DrawContext::DrawContext(Renderer& renderer, const Transform& sceneToPixels, const Rect& target)
@@ -72,15 +158,25 @@ void DrawContext::drawTriangles(const Texture* texture, std::span<const Vertex> 
         return; // clipped away entirely
     }
     const Transform toPixels = m_sceneToPixels.after(toScene);
+    // An opaque quad stays a command of its own, so that what it hides can be told command by command.
+    std::optional<Rect> solid;
+    if (vertices.size() == 4) {
+        std::array<Vertex, 4> corners{};
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            corners[i] = {toPixels.apply(vertices[i].position), vertices[i].texCoord, vertices[i].color};
+        }
+        solid = solidInterior(texture, corners, indices, blend);
+    }
     Command* command = nullptr;
-    if (!m_commands.empty()) {
+    if (!m_commands.empty() && !solid) {
         Command& last = m_commands.back();
-        if (last.globalZ == m_globalZ && last.texture == texture && last.blend == blend && last.clip == clip) {
+        if (last.globalZ == m_globalZ && last.texture == texture && last.blend == blend && last.clip == clip &&
+            !last.solid) {
             command = &last;
         }
     }
     if (!command) {
-        m_commands.push_back({m_globalZ, texture, blend, clip, {}, {}});
+        m_commands.push_back({m_globalZ, texture, blend, clip, solid, {}, {}});
         command = &m_commands.back();
     }
     const int base = static_cast<int>(command->vertices.size());
@@ -126,11 +222,54 @@ void DrawContext::popClip() {
     }
 }
 
+std::vector<bool> DrawContext::hiddenCommands() const {
+    // From the last drawn back: a command whose every visible pixel lies under an opaque rectangle drawn after it,
+    // or that falls outside its clip altogether, is left out. A page over the menu hides the whole menu behind its
+    // background this way.
+    constexpr std::size_t kMostCovers = 4;
+    std::vector<Rect> covers;
+    std::vector<bool> hidden(m_commands.size(), false);
+    for (std::size_t i = m_commands.size(); i-- > 0;) {
+        const Command& command = m_commands[i];
+        const std::vector<Rect>& region = m_regions[command.clip];
+        const Rect box = outerBox(command.vertices);
+        hidden[i] = std::all_of(region.begin(), region.end(), [&](const Rect& allowed) {
+            const Rect part = intersection(box, allowed);
+            return isEmpty(part) ||
+                   std::any_of(covers.begin(), covers.end(), [&](const Rect& cover) { return contains(cover, part); });
+        });
+        if (hidden[i]) {
+            continue;
+        }
+        if (!command.solid) {
+            continue;
+        }
+        for (const Rect& allowed : region) {
+            const Rect cover = intersection(*command.solid, allowed);
+            if (isEmpty(cover)) {
+                continue;
+            }
+            std::erase_if(covers, [&](const Rect& smaller) { return contains(cover, smaller); });
+            covers.push_back(cover);
+            std::sort(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) { return area(a) > area(b); });
+            if (covers.size() > kMostCovers) {
+                covers.pop_back();
+            }
+        }
+    }
+    return hidden;
+}
+
 void DrawContext::submit() {
     std::stable_sort(m_commands.begin(), m_commands.end(),
                      [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
+    const std::vector<bool> hidden = hiddenCommands();
     std::optional<Rect> activeClip;
-    for (const Command& command : m_commands) {
+    for (std::size_t i = 0; i < m_commands.size(); ++i) {
+        if (hidden[i]) {
+            continue;
+        }
+        const Command& command = m_commands[i];
         for (const Rect& rect : m_regions[command.clip]) {
             if (activeClip != rect) {
                 m_renderer.setClip(rect);

@@ -36,7 +36,8 @@ public:
     void pushClip(const Transform& toScene, const Rect& local, bool inverted);
     void popClip();
 
-    /// Draws everything collected, in order of global z and then of submission.
+    /// Draws everything collected, in order of global z and then of submission, leaving out what opaque
+    /// rectangles drawn later would hide entirely.
     void submit();
 
 private:
@@ -45,9 +46,14 @@ private:
         const Texture* texture;
         BlendMode blend;
         int clip;
+        /// For a single opaque quad, the pixels it covers: such a command takes no other draws.
+        std::optional<Rect> solid;
         std::vector<Vertex> vertices;
         std::vector<int> indices;
     };
+
+    /// Which commands nothing of would show, being wholly under solid ones drawn after them.
+    std::vector<bool> hiddenCommands() const;
 
     Renderer& m_renderer;
     Transform m_sceneToPixels;

@@ -72,6 +72,7 @@ TextureRef TextureCache::load(const std::string& path, const std::optional<Image
         texture = placeholder();
     }
     m_textures[path] = texture;
+    removeUnused();
     return texture;
 }
 
@@ -240,19 +241,43 @@ std::string TextureCache::nameOf(const Texture* texture) const {
     return {};
 }
 
+void TextureCache::setBudget(std::size_t bytes) {
+    m_budget = bytes;
+    removeUnused();
+}
+
 void TextureCache::removeUnused() {
-    // A grey copy goes first, so that its picture can follow in the same pass.
+    ++m_sweeps;
+    // Twice: freeing a texture can leave another that it held with nobody but the cache.
     for (int pass = 0; pass < 2; ++pass) {
-        for (auto it = m_textures.begin(); it != m_textures.end();) {
+        std::size_t total = 0;
+        std::vector<std::pair<std::uint64_t, std::string>> unused;
+        for (const auto& [name, texture] : m_textures) {
+            total += texture ? texture->bytes() : 0;
             // Missing pictures keep their placeholder entry, so that they are not looked for again each frame.
-            const bool onlyHere = it->second != m_placeholder && it->second.use_count() == 1;
-            it = onlyHere ? m_textures.erase(it) : std::next(it);
+            if (texture == m_placeholder || texture.use_count() > 1) {
+                m_unusedSince.erase(name);
+                continue;
+            }
+            const auto [since, fresh] = m_unusedSince.try_emplace(name, m_sweeps);
+            unused.emplace_back(since->second, name);
+        }
+        std::sort(unused.begin(), unused.end());
+        for (const auto& [since, name] : unused) {
+            if (total <= m_budget) {
+                break;
+            }
+            const auto found = m_textures.find(name);
+            total -= found->second ? found->second->bytes() : 0;
+            m_textures.erase(found);
+            m_unusedSince.erase(name);
         }
     }
 }
 
 void TextureCache::removeAll() {
     m_textures.clear();
+    m_unusedSince.clear();
 }
 
 } // namespace mirvo

@@ -4,6 +4,8 @@
 #include "engine/Singleton.h"
 
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -16,8 +18,9 @@
 namespace mirvo {
 
 /// Pictures by file name, each loaded once. Loading in the background decodes on a thread of its own and uploads
-/// on the main thread when the director delivers it. Textures that nothing uses any more are freed after every
-/// change of scene.
+/// on the main thread when the director delivers it. Textures that nothing uses any more stay while all the
+/// cache's textures fit in its budget, so that a screen opened again finds its pictures; past the budget, the
+/// longest unused go first, after a change of scene and whenever a new picture comes in.
 class TextureCache : public Singleton<TextureCache> {
 public:
     using LoadedCallback = std::function<void(const TextureRef&)>;
@@ -47,7 +50,10 @@ public:
     /// The file name a cached texture was loaded from, or empty.
     std::string nameOf(const Texture* texture) const;
 
-    /// Frees the textures that only the cache still holds.
+    /// The most bytes of textures the cache holds on to for their own sake (what is in use is never freed).
+    static constexpr std::size_t kDefaultBudget = 48u << 20;
+    void setBudget(std::size_t bytes);
+    /// Frees textures that only the cache still holds, the longest unused first, until the cache fits its budget.
     void removeUnused();
     void removeAll();
 
@@ -63,6 +69,10 @@ private:
     void work();
 
     std::map<std::string, TextureRef> m_textures;
+    /// For each texture that nothing but the cache held at a sweep: the first such sweep.
+    std::map<std::string, std::uint64_t> m_unusedSince;
+    std::uint64_t m_sweeps = 0;
+    std::size_t m_budget = kDefaultBudget;
     std::map<std::string, std::vector<LoadedCallback>> m_waiting;
     TextureRef m_placeholder;
     /// The last picture decoded now rather than in the background, or for grey copies, until the next frame.

@@ -3,6 +3,7 @@
 #include "engine/Platform.h"
 
 #include <atomic>
+#include <cstdint>
 
 namespace mirvo {
 namespace {
@@ -25,12 +26,36 @@ TextureRef counted(TextureRef raw) {
 
 } // namespace
 
+bool isOpaque(const Image& image) {
+    const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+    if (image.empty() || image.pixels.size() < pixels * 4) {
+        return false;
+    }
+    // Row by row, so that a picture with a transparent corner, as most sprites have, is told almost at once.
+    const auto width = static_cast<std::size_t>(image.width);
+    const std::uint8_t* pixel = image.pixels.data();
+    for (int y = 0; y < image.height; ++y) {
+        std::uint8_t all = 255;
+        for (std::size_t x = 0; x < width; ++x, pixel += 4) {
+            all &= pixel[3];
+        }
+        if (all != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TextureRef uploadTexture(const Image& image) {
     Renderer* renderer = platform().renderer;
     if (!renderer || image.empty()) {
         return nullptr;
     }
-    return counted(renderer->createTexture(image));
+    TextureRef texture = counted(renderer->createTexture(image));
+    if (texture) {
+        texture->setOpaque(isOpaque(image));
+    }
+    return texture;
 }
 
 TextureRef createTargetTexture(int width, int height) {

@@ -73,22 +73,43 @@ TEST_F(DirectorTest, DesignAreaIsLetterboxedAtNineToSixteen) {
     EXPECT_NEAR(back.origin.y, 500, 0.01f);
 }
 
-TEST_F(DirectorTest, UnusedTexturesAreFreedAfterASceneChange) {
-    platform.addPicture("kept.png", 10, 10);
-    platform.addPicture("dropped.png", 100, 100);
-    auto scene = Scene::create();
-    scene->addChild(Sprite::create("dropped.png"));
-    director().runScene(scene);
-    director().step(0);
-    scene.reset();
-    EXPECT_EQ(liveTextureBytes(), 100u * 100 * 4);
-    auto next = Scene::create();
-    next->addChild(Sprite::create("kept.png"));
-    director().replaceScene(next);
-    director().step(0);
-    EXPECT_EQ(TextureCache::getInstance()->find("dropped.png"), nullptr);
-    EXPECT_NE(TextureCache::getInstance()->find("kept.png"), nullptr);
-    EXPECT_EQ(liveTextureBytes(), 10u * 10 * 4);
+TEST_F(DirectorTest, UnusedTexturesStayWithinTheBudgetTheLongestUnusedGoingFirst) {
+    constexpr std::size_t kBig = 100u * 100 * 4;
+    constexpr std::size_t kSmall = 10u * 10 * 4;
+    for (const char* name : {"first.png", "second.png", "third.png", "fourth.png"}) {
+        platform.addPicture(name, 100, 100);
+    }
+    platform.addPicture("small.png", 10, 10);
+    TextureCache& cache = *TextureCache::getInstance();
+    cache.setBudget(2 * kBig + kSmall);
+    const auto show = [](std::initializer_list<const char*> pictures) {
+        auto scene = Scene::create();
+        for (const char* picture : pictures) {
+            scene->addChild(Sprite::create(picture));
+        }
+        director().replaceScene(scene);
+        director().step(0);
+    };
+    show({"first.png"});
+    show({"second.png"});
+    show({"small.png"});
+    EXPECT_NE(cache.find("first.png"), nullptr) << "two unused pictures still fit";
+    EXPECT_EQ(liveTextureBytes(), 2 * kBig + kSmall);
+
+    // A new picture overfills the budget: the one unused for longest goes at once, not at the next scene.
+    auto third = cache.texture("third.png");
+    EXPECT_EQ(cache.find("first.png"), nullptr);
+    EXPECT_NE(cache.find("second.png"), nullptr);
+
+    // What is in use stays whatever the budget; what is not is all let go when nothing fits.
+    show({"third.png", "fourth.png", "small.png"});
+    third.reset();
+    EXPECT_EQ(cache.find("second.png"), nullptr);
+    EXPECT_EQ(liveTextureBytes(), 2 * kBig + kSmall);
+    cache.setBudget(0);
+    EXPECT_EQ(liveTextureBytes(), 2 * kBig + kSmall) << "all three are shown";
+    show({});
+    EXPECT_EQ(liveTextureBytes(), 0u);
 }
 
 TEST_F(DirectorTest, BackgroundLoadingDecodesOffTheMainThreadAndDeliversInAFrame) {

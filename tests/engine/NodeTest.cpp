@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 
+#include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/DrawContext.h"
 #include "engine/Layer.h"
@@ -73,6 +74,32 @@ TEST_F(NodeTest, HiddenNodesAndTheirChildrenAreNotDrawn) {
     scene->addChild(hidden);
     scene->addChild(marker(3));
     EXPECT_EQ(drawnOrder(), (std::vector<int>{3}));
+}
+
+TEST_F(NodeTest, WhatAnOpaqueRectangleDrawnLaterHidesWhollyIsNotDrawn) {
+    auto under = marker(1);
+    under->setPosition({700, 500});
+    auto cover = ColorLayer::create({2, 0, 0, 255});
+    scene->addChild(under);
+    scene->addChild(cover);
+    scene->addChild(marker(3));
+    EXPECT_EQ(drawnOrder(), (std::vector<int>{2, 3}));
+
+    cover->setColor({2, 0, 0});
+    cover->setOpacity(254);
+    EXPECT_EQ(drawnOrder(), (std::vector<int>{1, 2, 3})) << "a cover that lets anything through hides nothing";
+
+    // Clipped to the left half, the cover hides only what lies there.
+    scene->removeAllChildren();
+    auto clip = ClippingNode::create(Rect{{0, 0}, {540, 1920}});
+    clip->addChild(ColorLayer::create({2, 0, 0, 255}));
+    scene->addChild(clip, 1);
+    auto moved = marker(4);
+    moved->setPosition({100, 500});
+    scene->addChild(moved);
+    EXPECT_EQ(drawnOrder(), (std::vector<int>{2}));
+    moved->setPosition({700, 500});
+    EXPECT_EQ(drawnOrder(), (std::vector<int>{4, 2}));
 }
 
 TEST_F(NodeTest, ChildrenArePlacedFromTheParentsLowerLeftCornerAndInheritScaleAndRotation) {

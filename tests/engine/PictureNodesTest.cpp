@@ -65,12 +65,15 @@ TEST_F(PictureNodesTest, DigitLabelTakesCellsCountedFromTheFirstCharacter) {
     platform.addPicture("digits.png", 40, 20); // two rows of four cells
     auto digits = DigitLabel::create("05:", "digits.png", 10, 10, '0');
     EXPECT_EQ(digits->contentSize(), (Size{30, 10}));
+    digits->setPosition({100, 100});
     scene->addChild(digits);
-    const auto& calls = frame();
-    ASSERT_EQ(calls.size(), 1u);
-    ASSERT_EQ(calls[0].vertices.size(), 8u) << "':' lies past the last cell: a gap";
-    EXPECT_FLOAT_EQ(calls[0].vertices[4 + 3].texCoord.x, 0.25f) << "'5' is the second cell of the second row";
-    EXPECT_FLOAT_EQ(calls[0].vertices[4 + 3].texCoord.y, 0.5f);
+    std::vector<Vertex> corners;
+    for (const auto& call : frame()) {
+        corners.insert(corners.end(), call.vertices.begin(), call.vertices.end());
+    }
+    ASSERT_EQ(corners.size(), 8u) << "':' lies past the last cell: a gap";
+    EXPECT_FLOAT_EQ(corners[4 + 3].texCoord.x, 0.25f) << "'5' is the second cell of the second row";
+    EXPECT_FLOAT_EQ(corners[4 + 3].texCoord.y, 0.5f);
 }
 
 TEST_F(PictureNodesTest, VerticalBarFillsFromTheBottomAndRadialSweepsClockwise) {
@@ -138,6 +141,7 @@ void addAtlas(testing::FakePlatform& platform) {
 
 TEST_F(PictureNodesTest, AtlasTextureIsHeldOnlyWhileItsFramesAreShown) {
     addAtlas(platform);
+    TextureCache::getInstance()->setBudget(0); // nothing kept for its own sake
     const std::size_t before = liveTextureBytes();
     ASSERT_TRUE(SpriteFrameCache::getInstance()->addAtlas("Sheet/sheet.plist"));
     EXPECT_TRUE(SpriteFrameCache::getInstance()->contains("right.png"));

@@ -1,7 +1,7 @@
 """PNG reading and writing for 8-bit RGBA pictures, with the standard library only.
 
-Row filters are applied and undone on whole rows at once: a row is held as one big integer and the bytes are
-added or subtracted lane by lane (no carry crosses a byte), which is much faster in Python than a loop over
+Row filters are undone on whole rows at once: a row is held as one big integer and the bytes are
+added lane by lane (no carry crosses a byte), which is much faster in Python than a loop over
 bytes. Only the Average and Paeth filters, which depend on the bytes just decoded, need a loop.
 """
 
@@ -37,10 +37,6 @@ class Image:
 
 def _lane_add(a, b, low, high):
     return ((a & low) + (b & low)) ^ ((a ^ b) & high)
-
-
-def _lane_sub(a, b, low, high):
-    return ((a | high) - (b & low)) ^ ((a ^ b ^ high) & high)
 
 
 class _Lanes:
@@ -134,15 +130,15 @@ def _chunk(kind, body):
 
 
 def encode(image):
-    """Writes an Image as an RGBA PNG. Every row uses the Sub filter; the same picture gives the same bytes."""
+    """Writes an Image as an RGBA PNG with unfiltered rows; the same picture gives the same bytes.
+
+    The game decodes unfiltered rows about twice as fast as filtered ones, and our smooth art compresses as well
+    without filters: opening a screen waits for its large pictures to be decoded."""
     stride = image.width * 4
-    lanes = _Lanes(stride)
     out = bytearray()
     for y in range(image.height):
-        row = int.from_bytes(image.pixels[y * stride:(y + 1) * stride], "little")
-        filtered = _lane_sub(row, (row << 32) & lanes.full, lanes.low, lanes.high)
-        out.append(1)
-        out += filtered.to_bytes(stride, "little")
+        out.append(0)
+        out += image.pixels[y * stride:(y + 1) * stride]
     header = struct.pack(">IIBBBBB", image.width, image.height, 8, 6, 0, 0, 0)
     return (_SIGNATURE + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(bytes(out), 9))
             + _chunk(b"IEND", b""))
