@@ -238,10 +238,7 @@ std::vector<bool> DrawContext::hiddenCommands() const {
             return isEmpty(part) ||
                    std::any_of(covers.begin(), covers.end(), [&](const Rect& cover) { return contains(cover, part); });
         });
-        if (hidden[i]) {
-            continue;
-        }
-        if (!command.solid) {
+        if (hidden[i] || !command.solid) {
             continue;
         }
         for (const Rect& allowed : region) {
