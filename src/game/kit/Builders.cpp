@@ -24,6 +24,14 @@ void put(Node& parent, const Handle<Node>& child, Slot slot) {
     parent.addChild(child, slot.z, slot.tag);
 }
 
+Handle<Sprite> placeSprite(Node& parent, Handle<Sprite> sprite, Vec2 position, const SpriteStyle& style) {
+    sprite->setScale(style.scale);
+    sprite->setAnchorPoint(style.anchor);
+    sprite->setPosition(position);
+    put(parent, sprite, style.slot);
+    return sprite;
+}
+
 } // namespace
 
 Handle<Label> addLabel(Node& parent, std::string text, float fontSize, Vec2 position, const LabelStyle& style) {
@@ -44,21 +52,11 @@ Handle<Label> addLabel(Node& parent, std::string text, float fontSize, Vec2 posi
 }
 
 Handle<Sprite> addSprite(Node& parent, const std::string& picture, Vec2 position, const SpriteStyle& style) {
-    auto sprite = Sprite::create(picture);
-    sprite->setScale(style.scale);
-    sprite->setAnchorPoint(style.anchor);
-    sprite->setPosition(position);
-    put(parent, sprite, style.slot);
-    return sprite;
+    return placeSprite(parent, Sprite::create(picture), position, style);
 }
 
 Handle<Sprite> addFrameSprite(Node& parent, const std::string& frameName, Vec2 position, const SpriteStyle& style) {
-    auto sprite = Sprite::createWithFrame(frameName);
-    sprite->setScale(style.scale);
-    sprite->setAnchorPoint(style.anchor);
-    sprite->setPosition(position);
-    put(parent, sprite, style.slot);
-    return sprite;
+    return placeSprite(parent, Sprite::createWithFrame(frameName), position, style);
 }
 
 Handle<NineSliceSprite> addPanel(Node& parent, Size size, Vec2 centre, const std::string& picture, Slot slot) {

@@ -1,6 +1,7 @@
 #include "game/screens/play/BoardLayout.h"
 
 #include "game/board/BoardText.h"
+#include "game/board/BoardTypes.h"
 #include "game/kit/VisibleRect.h"
 
 #include <algorithm>
@@ -65,6 +66,21 @@ OneAnswerCells addOneAnswerCells(Node& parent, ModeManage& board, int question, 
 
 Vec2 candidateOrigin() {
     return {0.22f * VisibleRect::center().x + 15, 0.79f * VisibleRect::center().x};
+}
+
+Handle<ChoseWordMenu> addCandidate(Node& parent, int index, int step, Vec2 origin,
+                                   const std::vector<std::string>& deal) {
+    ChoseWordMenu::sInitData data;
+    data.Scale = 1;
+    data.Step = step;
+    data.Index = index;
+    data.Pos = PlaceToPoint(index + 1, step, kPanelColumns, kPanelRows, origin);
+    auto button = ChoseWordMenu::createPoint(data);
+    button->setPosition(data.Pos);
+    parent.addChild(button);
+    const auto at = static_cast<std::size_t>(index);
+    button->SetWord(at < deal.size() ? deal[at] : std::string());
+    return button;
 }
 
 } // namespace mirvo

@@ -6,7 +6,11 @@
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "game/board/BlockSp.h"
+#include "game/board/ChoseWordMenu.h"
 #include "game/board/ModeManage.h"
+
+#include <string>
+#include <vector>
 
 namespace mirvo {
 
@@ -41,5 +45,10 @@ OneAnswerCells addOneAnswerCells(Node& parent, ModeManage& board, int question, 
 
 /// The centre of the first candidate of the panel, two rows of eight under the grid.
 Vec2 candidateOrigin();
+
+/// The button of candidate `index` on a panel whose first place is at `origin` and whose places are `step`
+/// points apart, added to `parent` with its character of `deal` (none beyond the deal's end).
+Handle<ChoseWordMenu> addCandidate(Node& parent, int index, int step, Vec2 origin,
+                                   const std::vector<std::string>& deal);
 
 } // namespace mirvo

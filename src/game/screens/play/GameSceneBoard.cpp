@@ -155,17 +155,7 @@ void GameScene::AddChosenWord_() {
     const Vec2 origin = candidateOrigin();
     const std::vector<std::string> dealt = board.GetRandWordVec();
     for (int j = 0; j < kCandidateCount; ++j) {
-        ChoseWordMenu::sInitData data;
-        data.Scale = 1;
-        data.Step = kPanelStep;
-        data.Index = j;
-        data.Pos = PlaceToPoint(j + 1, kPanelStep, kPanelColumns, kPanelRows, origin);
-        auto button = ChoseWordMenu::createPoint(data);
-        addChild(button);
-        button->setPosition(data.Pos);
-        const auto index = static_cast<std::size_t>(j);
-        button->SetWord(index < dealt.size() ? dealt[index] : std::string());
-        board.PushChoseWordMenu(button);
+        board.PushChoseWordMenu(addCandidate(*this, j, kPanelStep, origin, dealt));
     }
 }
 

@@ -111,17 +111,8 @@ void JieSuanImage::AddChosenWord_() {
     const std::vector<std::string> dealt = ModeManage::getinstance()->GetRandWordVec();
     const Vec2 origin{0.22f * VisibleRect::center().x, 0.79f * VisibleRect::center().x};
     for (int i = 0; i < kCandidateCount; ++i) {
-        ChoseWordMenu::sInitData data;
-        data.Scale = 1;
-        data.Step = kPictureStep;
-        data.Index = i;
-        data.Pos = PlaceToPoint(i + 1, kPictureStep, kPanelColumns, kPanelRows, origin);
-        auto button = ChoseWordMenu::createPoint(data);
-        button->setPosition(data.Pos);
-        addChild(button);
+        auto button = addCandidate(*this, i, kPictureStep, origin, dealt);
         button->SetIsTouched(true);
-        const auto index = static_cast<std::size_t>(i);
-        button->SetWord(index < dealt.size() ? dealt[index] : std::string());
         // A still picture shows its candidates as they stand once turned over.
         button->picture().setTexture(kLightCellPicture);
         button->GetWord().setVisible(true);

@@ -209,10 +209,8 @@ void Exchange::TableIndex(TableViewCell& cell, int idx) {
         return;
     }
     const auto at = static_cast<std::size_t>(idx);
-    auto frame = Sprite::create(kRowFrame);
+    auto frame = addSprite(cell, kRowFrame, {}, {.anchor = {0, 0}});
     const Size size = frame->contentSize();
-    frame->setPosition(size.width / 2, size.height / 2);
-    cell.addChild(frame);
     addLabel(cell, fmt::format("{}(剩余数量:{})", mall.v_name[at], mall.v_num[at]), 35,
              {0.25f * size.width, 0.5f * size.height}, kLeftStyle);
 

@@ -260,10 +260,8 @@ Handle<TableViewCell> ShopLayer::cellAt(TableView& table, int index) {
 }
 
 void ShopLayer::TableIndex(TableViewCell& cell, int idx) {
-    auto background = Sprite::create(kRowFrame);
+    auto background = addSprite(cell, kRowFrame, {}, {.anchor = {0, 0}});
     const Size size = background->contentSize();
-    background->setPosition(size.width / 2, size.height / 2);
-    cell.addChild(background);
 
     const Value& row = tabOf(m_ChangeType)[fmt::format("num_{}", idx + 1)];
     const int picture = row["picture"].asInt();

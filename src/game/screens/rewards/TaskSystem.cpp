@@ -231,10 +231,8 @@ void TaskSystem::AddTaskTableViewCell(TableViewCell& row, int index) {
     TaskSystemData& task = (*tasks)[static_cast<std::size_t>(index)];
     const Value& entry = _taskDict[fmt::format("id_{}", task._taskId)];
 
-    auto frame = Sprite::create(kRowFrame);
+    auto frame = addSprite(row, kRowFrame, {}, {.anchor = {0, 0}});
     const Size size = frame->contentSize();
-    frame->setPosition(size.width / 2, size.height / 2);
-    row.addChild(frame);
     row.setContentSize(size);
     auto box = addSprite(*frame, kItemBox, {0.15f * size.width, 0.5f * size.height});
     const Size boxSize = box->contentSize();
