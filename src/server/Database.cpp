@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace mirvo::server {
 
 Query::~Query() {
@@ -37,15 +39,48 @@ bool Query::isNull(int column) const {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
-std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
+namespace {
+
+/// How often the log is copied into the file. A busy server writes a few hundred pages a second to the log.
+constexpr auto kCheckpointInterval = std::chrono::seconds(1);
+
+sqlite3* openHandle(const std::filesystem::path& path, int flags) {
     sqlite3* handle = nullptr;
-    const int status = sqlite3_open_v2(path.c_str(), &handle,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int status = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (status != SQLITE_OK) {
         std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(status);
         sqlite3_close(handle);
         throw DatabaseError(message);
     }
+    return handle;
+}
+
+} // namespace
+
+Database::Checkpointer::Checkpointer(sqlite3* handle) : m_handle(handle), m_thread([this] { run(); }) {}
+
+Database::Checkpointer::~Checkpointer() {
+    {
+        const std::lock_guard lock(m_guard);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+    sqlite3_close(m_handle);
+}
+
+void Database::Checkpointer::run() {
+    std::unique_lock lock(m_guard);
+    while (!m_wake.wait_for(lock, kCheckpointInterval, [this] { return m_stopping; })) {
+        lock.unlock();
+        // Passive: it copies what no reader still needs and never makes a writer wait.
+        sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+}
+
+std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
+    sqlite3* handle = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     std::unique_ptr<Database> database(new Database(handle));
     sqlite3_busy_timeout(handle, 2000);
     // The first statement reads the file, so a file that is no database fails here. SQLite opens a file that
@@ -56,10 +91,16 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
     if (sqlite3_db_readonly(handle, "main") == 1) {
         throw DatabaseError("the file is read-only");
     }
+    // A checkpoint made by a commit writes and flushes the file while every player waits for the server: tens
+    // of milliseconds on a busy disk. The checkpointer makes them instead.
+    sqlite3_wal_autocheckpoint(handle, 0);
+    database->m_checkpointer = std::make_unique<Checkpointer>(openHandle(path, SQLITE_OPEN_READWRITE));
     return database;
 }
 
 Database::~Database() {
+    // Stopped first, so that closing the last connection copies the whole log into the file.
+    m_checkpointer.reset();
     for (auto& [sql, statement] : m_statements) {
         sqlite3_finalize(statement);
     }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -44,7 +47,9 @@ private:
 };
 
 /// One SQLite file, used from the server's one thread. Every change happens inside `transaction`, and what
-/// must wait for the change to be durable (a reply to the player) is handed to `afterCommit`.
+/// must wait for the change to be durable (a reply to the player) is handed to `afterCommit`. The log ahead of
+/// the file is copied into it by a thread of its own, on a connection of its own, so that no commit waits while
+/// the file is written and flushed.
 class Database {
 public:
     using Argument = std::variant<std::int64_t, std::string_view, std::nullptr_t>;
@@ -85,6 +90,24 @@ public:
     std::int64_t lastInsertId() const;
 
 private:
+    /// Copies the log into the file now and then, off the server's thread.
+    class Checkpointer {
+    public:
+        explicit Checkpointer(sqlite3* handle);
+        ~Checkpointer();
+        Checkpointer(const Checkpointer&) = delete;
+        Checkpointer& operator=(const Checkpointer&) = delete;
+
+    private:
+        void run();
+
+        sqlite3* m_handle;
+        std::mutex m_guard;
+        std::condition_variable m_wake;
+        bool m_stopping = false;
+        std::thread m_thread;
+    };
+
     explicit Database(sqlite3* handle) : m_handle(handle) {}
     template <class T>
     static Argument toArgument(const T& value) {
@@ -104,6 +127,7 @@ private:
     std::map<std::string, sqlite3_stmt*, std::less<>> m_statements;
     int m_depth = 0;
     std::vector<std::function<void()>> m_afterCommit;
+    std::unique_ptr<Checkpointer> m_checkpointer;
 };
 
 } // namespace mirvo::server
