@@ -44,17 +44,11 @@ Rect snapped(const Rect& rect) {
 
 /// The smallest rectangle of whole pixels around every corner.
 Rect outerBox(std::span<const Vertex> vertices) {
-    float left = vertices[0].position.x, right = left, top = vertices[0].position.y, bottom = top;
-    for (const Vertex& vertex : vertices) {
-        left = std::min(left, vertex.position.x);
-        right = std::max(right, vertex.position.x);
-        top = std::min(top, vertex.position.y);
-        bottom = std::max(bottom, vertex.position.y);
-    }
+    const Extent extent = extentOf(vertices, &Vertex::position);
     // A pixel more on each side for what filtering spreads past the edges.
-    left = std::floor(left) - 1;
-    top = std::floor(top) - 1;
-    return {{left, top}, {std::ceil(right) + 1 - left, std::ceil(bottom) + 1 - top}};
+    const float left = std::floor(extent.minX) - 1;
+    const float top = std::floor(extent.minY) - 1;
+    return {{left, top}, {std::ceil(extent.maxX) + 1 - left, std::ceil(extent.maxY) + 1 - top}};
 }
 
 bool contains(const Rect& outer, const Rect& inner) {
@@ -77,13 +71,7 @@ std::optional<Rect> solidInterior(const Texture* texture, std::span<const Vertex
     if (std::any_of(vertices.begin(), vertices.end(), [](const Vertex& vertex) { return vertex.color.a != 255; })) {
         return std::nullopt;
     }
-    float left = vertices[0].position.x, right = left, top = vertices[0].position.y, bottom = top;
-    for (const Vertex& vertex : vertices) {
-        left = std::min(left, vertex.position.x);
-        right = std::max(right, vertex.position.x);
-        top = std::min(top, vertex.position.y);
-        bottom = std::max(bottom, vertex.position.y);
-    }
+    const auto [left, right, top, bottom] = extentOf(vertices, &Vertex::position);
     // Each vertex on a corner, and each corner once; a corner's two bits say right and below.
     int cornerOf[4] = {};
     int corners = 0;
@@ -193,14 +181,7 @@ void DrawContext::pushClip(const Transform& toScene, const Rect& local, bool inv
     const Vec2 corners[4] = {toPixels.apply({local.minX(), local.minY()}), toPixels.apply({local.maxX(), local.minY()}),
                              toPixels.apply({local.maxX(), local.maxY()}),
                              toPixels.apply({local.minX(), local.maxY()})};
-    float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-    for (const Vec2& corner : corners) {
-        left = std::min(left, corner.x);
-        right = std::max(right, corner.x);
-        top = std::min(top, corner.y);
-        bottom = std::max(bottom, corner.y);
-    }
-    const Rect box = snapped({{left, top}, {right - left, bottom - top}});
+    const Rect box = snapped(extentOf(corners).rect());
     const std::vector<Rect> allowed = inverted ? outside(m_target, box) : std::vector<Rect>{box};
     const std::vector<Rect> current = m_regions[m_clipStack.back()];
     std::vector<Rect> region;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 
 namespace mirvo {
 
@@ -41,6 +44,32 @@ struct Rect {
     }
     constexpr bool operator==(const Rect&) const = default;
 };
+
+/// The least and greatest coordinates of some points, exactly as the points have them.
+struct Extent {
+    float minX;
+    float maxX;
+    float minY;
+    float maxY;
+
+    /// The smallest upright rectangle around the points.
+    constexpr Rect rect() const { return {{minX, minY}, {maxX - minX, maxY - minY}}; }
+};
+
+/// The extent of the points of `items`, each given by `at`; `items` is not empty.
+template <class Items, class At = std::identity>
+Extent extentOf(const Items& items, At at = {}) {
+    const Vec2 first = std::invoke(at, *std::begin(items));
+    Extent extent{first.x, first.x, first.y, first.y};
+    for (const auto& item : items) {
+        const Vec2 point = std::invoke(at, item);
+        extent.minX = std::min(extent.minX, point.x);
+        extent.maxX = std::max(extent.maxX, point.x);
+        extent.minY = std::min(extent.minY, point.y);
+        extent.maxY = std::max(extent.maxY, point.y);
+    }
+    return extent;
+}
 
 struct Color3B {
     std::uint8_t r = 255;

@@ -21,14 +21,7 @@ std::atomic<std::size_t> liveNodes{0};
 Rect uprightBox(const Transform& t, Size size) {
     const Vec2 corners[4] = {t.apply({0, 0}), t.apply({size.width, 0}), t.apply({size.width, size.height}),
                              t.apply({0, size.height})};
-    float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
-    for (const Vec2& corner : corners) {
-        left = std::min(left, corner.x);
-        right = std::max(right, corner.x);
-        bottom = std::min(bottom, corner.y);
-        top = std::max(top, corner.y);
-    }
-    return {{left, bottom}, {right - left, top - bottom}};
+    return extentOf(corners).rect();
 }
 
 } // namespace

@@ -32,16 +32,7 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
         std::any_of(indices.begin(), indices.end(), [](int index) { return index < 0 || index > 3; })) {
         return std::nullopt;
     }
-    float left = vertices[0].position.x;
-    float right = left;
-    float top = vertices[0].position.y;
-    float bottom = top;
-    for (const Vertex& vertex : vertices) {
-        left = std::min(left, vertex.position.x);
-        right = std::max(right, vertex.position.x);
-        top = std::min(top, vertex.position.y);
-        bottom = std::max(bottom, vertex.position.y);
-    }
+    const auto [left, right, top, bottom] = extentOf(vertices, &Vertex::position);
     if (right - left <= kSlack || bottom - top <= kSlack) {
         return std::nullopt;
     }
