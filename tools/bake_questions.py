@@ -26,15 +26,22 @@ one TAB):
   competition.tsv     the competition's puzzles, each opened by "= <puzzle>" and followed by its questions
                       as in a level (two or more, all laid out as one crossword); numbered from 990010001.
 
+  forms.tsv           words that name one thing, one group a line separated by tabs (钻石, 金刚石).
+
 Rules for every question: the clue has at most 45 characters (three lines of fifteen on the question
-plate) and does not contain its answer; the answer has 1 to 7 characters, each ASCII or three bytes in
+plate), does not contain its answer and holds no more than half of its answer's characters; the answer has
+1 to 7 characters, each ASCII or three bytes in
 UTF-8, with no spaces. Written distractors follow the same character rule, at most 20. The panel deals
 sixteen candidates from the answer and its distractors, so where the distractors are written in full they
 number at least 16 minus the answer's length; where they are optional (levels, puzzles) the baker tops
 them up to that number with characters of the other answers (then of the written distractors) of the same
-file, chosen by a fixed hash, so that they come from the same theme. On a board of several words no clue
-holds another word's answer. No two questions of one topic, of the road or of the competition share a clue
-or an answer.
+file, chosen by a fixed hash, so that they come from the same theme. No distractor, written or dealt, holds
+a character that another form of its answer holds and the answer does not: a word of its group in
+forms.tsv, or its numbers written the other way (11 and 十一), so that the panel spells no second right
+answer. On a board of several words no clue holds another word's answer, no answer holds another and no
+two answers are forms of one word. No two questions of one topic, of the road or of the competition share a
+clue or an answer; an answer belongs to one duel topic only, and the road, the duels and the competition
+share none.
 
 Crosswords are 7 x 7 and connected; words have two cells or more, run rightwards or downwards, cross on the
 same character, touch only where they cross, and each keeps a cell of its own. The first level of the
@@ -66,6 +73,7 @@ sys.dont_write_bytecode = True  # the build runs this from the source tree; leav
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from bake_questions_lib import crossword  # noqa: E402
+from bake_questions_lib.forms import Forms  # noqa: E402
 from bake_questions_lib.output import Output, plist, xml_bank  # noqa: E402
 from bake_questions_lib.sources import Block, read_blocks, read_duel, read_rows  # noqa: E402
 from bake_questions_lib.text import CANDIDATES, Row, SourceError  # noqa: E402
@@ -114,13 +122,15 @@ class Unique:
                 raise row.fail(f"{self.what} already has the {kind} {text!r} at {first.path.name}:{first.line}")
 
 
-def top_up(row: Row, qid: int, pool: list[str]) -> str:
-    """The written distractors, followed by characters of the pool up to the panel's sixteen."""
+def top_up(row: Row, qid: int, pool: list[str], forms: Forms) -> str:
+    """The written distractors, followed by characters of the pool up to the panel's sixteen; none of them a
+    character of another form of the answer."""
     chosen = list(row.distractors)
     need = CANDIDATES - len(row.answer) - len(chosen)
     if need <= 0:
         return row.distractors
-    candidates = [ch for ch in pool if ch not in row.answer and ch not in chosen]
+    forbidden = forms.forbidden(row.answer)
+    candidates = [ch for ch in pool if ch not in row.answer and ch not in chosen and ch not in forbidden]
     candidates.sort(key=lambda ch: hashlib.sha256(f"{qid}:{ch}".encode()).digest())
     if len(candidates) < need:
         raise row.fail("the file's answers hold too few characters to deal distractors from; write them out")
@@ -147,8 +157,9 @@ def check_giveaways(block: Block) -> None:
                 raise row.fail(f"the clue gives away {other.answer!r}, another answer of the same board")
 
 
-def layout_entry(block: Block, ids: list[int], pin=None, transpose=False) -> tuple[str, dict]:
+def layout_entry(block: Block, ids: list[int], forms: Forms, pin=None, transpose=False) -> tuple[str, dict]:
     check_giveaways(block)
+    forms.check_board(block.rows)
     words = [row.answer for row in block.rows]
     for row in block.rows:
         if len(row.answer) < 2:
@@ -182,8 +193,9 @@ def layout_entry(block: Block, ids: list[int], pin=None, transpose=False) -> tup
     return "_".join(str(i) for i in ids), entry
 
 
-def bake_duels(questions: Path, output: Output) -> None:
-    topics = []
+def bake_duels(questions: Path, output: Output, forms: Forms) -> list[Row]:
+    """Bakes the duel topics; returns their rows."""
+    topics, everything = [], []
     folder = questions / "duel"
     files = sorted(folder.glob("*.tsv")) if folder.is_dir() else []
     for path in sorted(files, key=lambda p: (len(p.stem), p.stem)):
@@ -202,14 +214,17 @@ def bake_duels(questions: Path, output: Output) -> None:
         bank = []
         for serial, row in enumerate(rows, start=1):
             unique.add(row)
+            forms.check_distractors(row)
             bank.append(bank_row(question_id(header.number, serial), row, row.distractors))
+        everything += rows
         output.add(f"data/data_{header.number}.xml", xml_bank(bank))
         output.add(f"data/topicCategories{header.number}/SmallGroups1.plist", bank_plist(bank))
         topics.append({"type": header.number, "name": header.name, "info": header.info})
     output.add("Game/topicname.plist", plist({str(i): topic for i, topic in enumerate(topics, start=1)}))
+    return everything
 
 
-def bake_tutorial(questions: Path, output: Output) -> None:
+def bake_tutorial(questions: Path, output: Output, forms: Forms) -> None:
     path = questions / "tutorial.tsv"
     rows = read_rows(path)
     if len(rows) != 3:
@@ -222,12 +237,14 @@ def bake_tutorial(questions: Path, output: Output) -> None:
             raise row.fail("a tutorial answer repeats a character, which confuses the tutorial's finger")
         if set(row.distractors) & set(row.answer):
             raise row.fail("a tutorial distractor repeats a character of the answer")
+        forms.check_distractors(row)
         bank.append(bank_row(question_id(TUTORIAL_BANK, serial), row, row.distractors))
     output.add(f"data/data_{TUTORIAL_BANK}.xml", xml_bank(bank))
     output.add(f"data/topicCategories{TUTORIAL_BANK}/SmallGroups1.plist", bank_plist(bank))
 
 
-def bake_road(questions: Path, output: Output) -> None:
+def bake_road(questions: Path, output: Output, forms: Forms) -> list[Row]:
+    """Bakes the growth road; returns its rows."""
     folder = questions / "road"
     schools: dict[int, tuple[Path, list[Block]]] = {}
     for path in sorted(folder.glob("*.tsv")) if folder.is_dir() else []:
@@ -242,7 +259,7 @@ def bake_road(questions: Path, output: Output) -> None:
 
     unique = Unique("the growth road")
     serial = 0
-    bank, timu, layouts = [], {}, {}
+    bank, timu, layouts, everything = [], {}, {}, []
     for school in sorted(schools):
         path, blocks = schools[school]
         pool = answer_pool(blocks)
@@ -253,10 +270,12 @@ def bake_road(questions: Path, output: Output) -> None:
             ids = []
             for row in block.rows:
                 unique.add(row)
+                forms.check_distractors(row)
                 serial += 1
                 qid = question_id(ROAD_BANK, serial)
                 ids.append(qid)
-                bank.append(bank_row(qid, row, top_up(row, qid, pool)))
+                bank.append(bank_row(qid, row, top_up(row, qid, pool, forms)))
+            everything += block.rows
             first = school == min(schools) == 1 and block.number == 1
             if first and len(block.rows[0].answer) != FIRST_LEVEL_LENGTH:
                 raise block.rows[0].fail(
@@ -265,7 +284,7 @@ def bake_road(questions: Path, output: Output) -> None:
                 )
             if len(block.rows) > 1:
                 pin = FIRST_LEVEL_PIN if first else None
-                key, entry = layout_entry(block, ids, pin=pin, transpose=block.number % 2 == 0)
+                key, entry = layout_entry(block, ids, forms, pin=pin, transpose=block.number % 2 == 0)
                 layouts[key] = entry
             levels[str(block.number)] = {f"question_id_{i}": qid for i, qid in enumerate(ids)}
         timu[str(school)] = levels
@@ -279,9 +298,11 @@ def bake_road(questions: Path, output: Output) -> None:
         for count, left in STAR_SECONDS.items()
     }
     output.add("gamedata/pvepingfen.plist", plist(thresholds))
+    return everything
 
 
-def bake_competition(questions: Path, output: Output) -> None:
+def bake_competition(questions: Path, output: Output, forms: Forms) -> list[Row]:
+    """Bakes the competition's puzzles; returns their rows."""
     path = questions / "competition.tsv"
     _, blocks = read_blocks(path, with_header=False)
     pool = answer_pool(blocks)
@@ -294,26 +315,53 @@ def bake_competition(questions: Path, output: Output) -> None:
         ids = []
         for row in block.rows:
             unique.add(row)
+            forms.check_distractors(row)
             serial += 1
             qid = question_id(COMPETITION_ID_BANK, serial)
             ids.append(qid)
-            bank.append(bank_row(qid, row, top_up(row, qid, pool)))
-        key, entry = layout_entry(block, ids, transpose=block.number % 2 == 0)
+            bank.append(bank_row(qid, row, top_up(row, qid, pool, forms)))
+        key, entry = layout_entry(block, ids, forms, transpose=block.number % 2 == 0)
         layouts[key] = entry
     data = xml_bank(bank)
     for number in COMPETITION_BANKS:
         output.add(f"data/data_{number}.xml", data)
     output.add(f"gamedata/topicCategories{COMPETITION_ID_BANK}/Leveldata{COMPETITION_ID_BANK}.plist", plist(layouts))
+    return [row for block in blocks for row in block.rows]
+
+
+def check_collisions(duels: list[Row], road: list[Row], competition: list[Row]) -> None:
+    """An answer belongs to one duel topic, and the road, the duels and the competition share none: a player
+    should not meet in one what another has already told them."""
+
+    def refuse(row: Row, first: Row, what: str) -> SourceError:
+        folder = first.path.parent
+        same_folder = folder.name == "questions" or folder == row.path.parent
+        place = first.path.name if same_folder else f"{folder.name}/{first.path.name}"
+        return row.fail(f"the answer {row.answer!r} is already {what} at {place}:{first.line}")
+
+    first_duel: dict[str, Row] = {}
+    for row in duels:
+        first = first_duel.setdefault(row.answer, row)
+        if first.path != row.path:
+            raise refuse(row, first, "a duel answer")
+    road_answers = {row.answer: row for row in road}
+    for rows, others in ((road, (first_duel,)), (competition, (first_duel, road_answers))):
+        for row in rows:
+            for answers in others:
+                if row.answer in answers:
+                    raise refuse(row, answers[row.answer], "an answer")
 
 
 def bake(source: Path, out: Path) -> list[str]:
     """Bakes everything; returns the files written or removed."""
     questions = source / "questions"
     output = Output(out)
-    bake_duels(questions, output)
-    bake_tutorial(questions, output)
-    bake_road(questions, output)
-    bake_competition(questions, output)
+    forms = Forms.read(questions / "forms.tsv")
+    duels = bake_duels(questions, output, forms)
+    bake_tutorial(questions, output, forms)
+    road = bake_road(questions, output, forms)
+    competition = bake_competition(questions, output, forms)
+    check_collisions(duels, road, competition)
     return output.commit()
 
 

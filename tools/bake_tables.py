@@ -51,8 +51,8 @@ def read_banned_words(path):
             source.fail(number, "a banned word has blanks or a carriage return around it")
         if "\n" in word or "\t" in word:
             source.fail(number, "a banned word holds a tab")
-        if word in words:
-            source.fail(number, f"{word!r} is listed twice")
+        if word.lower() in (listed.lower() for listed in words):
+            source.fail(number, f"{word!r} is listed twice; letters match in either case")
         words.append(word)
     if len(words) < 24:
         source.fail(source.last_line(), f"holds {len(words)} words; a useful list has a few dozen")

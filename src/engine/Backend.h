@@ -6,6 +6,7 @@
 
 #include "engine/Geometry.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,15 +30,39 @@ struct Image {
 /// A picture uploaded to the renderer.
 class Texture {
 public:
+    Texture() : m_serial(nextSerial()) {}
     virtual ~Texture() = default;
-    virtual int width() const = 0;
-    virtual int height() const = 0;
-    std::size_t bytes() const { return static_cast<std::size_t>(width()) * height() * 4; }
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    /// Never the same for two textures of a run, even when one takes the memory of another that is gone: a
+    /// frame that names the same serials in the same places shows the same pictures.
+    std::uint64_t serial() const { return m_serial; }
+    /// The picture's size in its own pixels, in which sprites and the frames of an atlas measure it.
+    int width() const { return m_pictureWidth > 0 ? m_pictureWidth : pixelWidth(); }
+    int height() const { return m_pictureHeight > 0 ? m_pictureHeight : pixelHeight(); }
+    /// The pixels the texture holds: fewer than the picture's when it was shrunk, as it was loaded, to the size at
+    /// which it is drawn.
+    virtual int pixelWidth() const = 0;
+    virtual int pixelHeight() const = 0;
+    void setPictureSize(int width, int height) {
+        m_pictureWidth = width;
+        m_pictureHeight = height;
+    }
+    bool shrunk() const { return width() != pixelWidth() || height() != pixelHeight(); }
+    std::size_t bytes() const { return static_cast<std::size_t>(pixelWidth()) * pixelHeight() * 4; }
     /// Every pixel fully opaque: whatever it covers need not be drawn.
     bool opaque() const { return m_opaque; }
     void setOpaque(bool opaque) { m_opaque = opaque; }
 
 private:
+    static std::uint64_t nextSerial() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+
+    std::uint64_t m_serial;
+    int m_pictureWidth = 0;
+    int m_pictureHeight = 0;
     bool m_opaque = false;
 };
 using TextureRef = std::shared_ptr<Texture>;
@@ -48,6 +73,8 @@ struct Vertex {
     Vec2 position;
     Vec2 texCoord;
     Color4B color;
+
+    constexpr bool operator==(const Vertex&) const = default;
 };
 
 enum class BlendMode { Alpha, Additive };
@@ -79,6 +106,8 @@ public:
     virtual ~ImageCodec() = default;
     /// Safe to call from any thread.
     virtual std::optional<Image> decode(std::span<const std::byte> file) const = 0;
+    /// The picture resampled to another size, smoothly, as drawing it at that size would. Safe on any thread.
+    virtual Image resized(const Image& image, int width, int height) const = 0;
     virtual bool writePng(const Image& image, const std::string& path) const = 0;
 };
 

@@ -17,6 +17,7 @@ namespace mirvo {
 Director::Director() = default;
 
 Director::~Director() {
+    m_shown.reset();
     // The scene goes first, while the scheduler and the dispatcher its nodes unregister from still exist.
     auto running = std::move(m_running);
     if (running) {
@@ -29,7 +30,16 @@ Director::~Director() {
 }
 
 void Director::setPlatform(const Backend& backend) {
+    m_shown.reset();
     mirvo::setPlatform(backend);
+    if (backend.renderer) {
+        fitPicturesToOutput();
+    }
+}
+
+void Director::fitPicturesToOutput() {
+    // A picture's pixel is a point of the design area.
+    TextureCache::getInstance()->setDrawnScale(viewport().size.width / kDesignSize.width);
 }
 
 void Director::replaceScene(Handle<Scene> scene, float fadeSeconds) {
@@ -74,6 +84,7 @@ void Director::step(float seconds) {
     if (m_background) {
         return;
     }
+    fitPicturesToOutput();
     TextureCache::getInstance()->deliverLoaded();
     if (HttpClient* http = HttpClient::existingInstance()) {
         http->deliver();
@@ -88,9 +99,7 @@ void Director::step(float seconds) {
         m_fadeLeft = std::max(0.0f, m_fadeLeft - seconds);
     }
     if (Renderer* renderer = platform().renderer; renderer && m_drawing) {
-        renderer->setTarget(nullptr);
-        draw();
-        renderer->present();
+        drawIfChanged(*renderer);
     }
     // Nodes removed during the frame end here; their destructors may remove more.
     while (!m_removed.empty()) {
@@ -123,29 +132,63 @@ Rect Director::designToOutput(const Rect& design) const {
             {design.size.width * scale, design.size.height * scale}};
 }
 
+std::unique_ptr<DrawContext> Director::collect(Renderer& renderer) {
+    if (!m_running) {
+        return nullptr;
+    }
+    const Rect view = viewport();
+    const float scale = view.size.width / kDesignSize.width;
+    const Transform sceneToPixels{scale, 0, 0, -scale, view.origin.x, view.origin.y + kDesignSize.height * scale};
+    auto context = std::make_unique<DrawContext>(renderer, sceneToPixels, view);
+    m_running->visit(*context, Transform{});
+    return context;
+}
+
 void Director::draw() {
     Renderer* renderer = platform().renderer;
     if (!renderer) {
         return;
     }
+    // Whatever the target showed is replaced, so the next frame cannot count on it.
+    m_shown.reset();
     renderer->clear({0, 0, 0, 255});
-    if (!m_running) {
-        return;
+    if (auto context = collect(*renderer)) {
+        context->submit();
     }
-    const Rect view = viewport();
-    const float scale = view.size.width / kDesignSize.width;
-    const Transform sceneToPixels{scale, 0, 0, -scale, view.origin.x, view.origin.y + kDesignSize.height * scale};
-    DrawContext context(*renderer, sceneToPixels, view);
-    m_running->visit(context, Transform{});
-    context.submit();
     drawFade(*renderer);
 }
 
-void Director::drawFade(Renderer& renderer) {
-    if (m_fadeLeft <= 0 || m_fadeLength <= 0) {
+void Director::drawIfChanged(Renderer& renderer) {
+    renderer.setTarget(nullptr);
+    auto frame = collect(renderer);
+    const std::uint8_t fade = fadeAlpha();
+    // Collecting the draws is a small part of drawing them: a frame that would draw what is shown is not drawn.
+    if (m_shown && frame && fade == m_shownFade && frame->drawsTheSameAs(*m_shown)) {
         return;
     }
-    const auto alpha = static_cast<std::uint8_t>(255.0f * m_fadeLeft / m_fadeLength);
+    renderer.clear({0, 0, 0, 255});
+    if (frame) {
+        frame->submit();
+    }
+    drawFade(renderer);
+    renderer.present();
+    ++m_drawnFrames;
+    m_shown = std::move(frame);
+    m_shownFade = fade;
+}
+
+std::uint8_t Director::fadeAlpha() const {
+    if (m_fadeLeft <= 0 || m_fadeLength <= 0) {
+        return 0;
+    }
+    return static_cast<std::uint8_t>(255.0f * m_fadeLeft / m_fadeLength);
+}
+
+void Director::drawFade(Renderer& renderer) {
+    const std::uint8_t alpha = fadeAlpha();
+    if (alpha == 0) {
+        return;
+    }
     const Rect view = viewport();
     const Color4B black{0, 0, 0, alpha};
     const Vertex corners[4] = {{{view.minX(), view.minY()}, {}, black},

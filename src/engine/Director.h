@@ -2,6 +2,7 @@
 
 #include "engine/ActionManager.h"
 #include "engine/Backend.h"
+#include "engine/DrawContext.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Singleton.h"
@@ -9,6 +10,7 @@
 #include "engine/TouchDispatcher.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace mirvo {
@@ -35,11 +37,16 @@ public:
     /// The scene that will replace the running one at the end of the frame, or null.
     Scene* pendingScene() const { return m_next.get(); }
 
-    /// One frame: delivers loaded textures, runs schedules and actions, changes the scene, draws and presents.
+    /// One frame: delivers loaded textures, runs schedules and actions, changes the scene, and draws and presents
+    /// when the picture differs from the one shown. A still screen costs no drawing.
     void step(float seconds);
     /// Draws the running scene on the current target without presenting it.
     void draw();
+    /// The picture shown is lost, as when the window was uncovered: the next frame draws it again.
+    void redraw() { m_shown.reset(); }
     std::uint64_t frameCount() const { return m_frames; }
+    /// Frames drawn and presented.
+    std::uint64_t drawnFrameCount() const { return m_drawnFrames; }
 
     /// Stops actions and schedules; drawing and touches go on.
     void pause() { m_paused = true; }
@@ -84,6 +91,13 @@ public:
 
 private:
     void changeScene();
+    /// Has pictures loaded from now on drawn at the output's scale.
+    void fitPicturesToOutput();
+    /// What the running scene draws now, collected and not yet drawn; null without a scene.
+    std::unique_ptr<DrawContext> collect(Renderer& renderer);
+    /// Draws and presents the frame unless it is the one shown.
+    void drawIfChanged(Renderer& renderer);
+    std::uint8_t fadeAlpha() const;
     void drawFade(Renderer& renderer);
 
     Scheduler m_scheduler;
@@ -100,6 +114,10 @@ private:
     bool m_background = false;
     bool m_drawing = true;
     std::uint64_t m_frames = 0;
+    std::uint64_t m_drawnFrames = 0;
+    /// The draws of the picture last presented, with its fade; null when it is lost or none is.
+    std::unique_ptr<DrawContext> m_shown;
+    std::uint8_t m_shownFade = 0;
 };
 
 } // namespace mirvo

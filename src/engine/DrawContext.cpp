@@ -155,6 +155,7 @@ void DrawContext::drawTriangles(const Texture* texture, std::span<const Vertex> 
         }
         solid = solidInterior(texture, corners, indices, blend);
     }
+    m_arranged = false;
     Command* command = nullptr;
     if (!m_commands.empty() && !solid) {
         Command& last = m_commands.back();
@@ -164,7 +165,7 @@ void DrawContext::drawTriangles(const Texture* texture, std::span<const Vertex> 
         }
     }
     if (!command) {
-        m_commands.push_back({m_globalZ, texture, blend, clip, solid, {}, {}});
+        m_commands.push_back({m_globalZ, texture, texture ? texture->serial() : 0, blend, clip, solid, {}, {}});
         command = &m_commands.back();
     }
     const int base = static_cast<int>(command->vertices.size());
@@ -238,9 +239,22 @@ std::vector<bool> DrawContext::hiddenCommands() const {
     return hidden;
 }
 
+void DrawContext::arrange() {
+    if (!m_arranged) {
+        std::stable_sort(m_commands.begin(), m_commands.end(),
+                         [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
+        m_arranged = true;
+    }
+}
+
+bool DrawContext::drawsTheSameAs(DrawContext& other) {
+    arrange();
+    other.arrange();
+    return m_target == other.m_target && m_commands == other.m_commands && m_regions == other.m_regions;
+}
+
 void DrawContext::submit() {
-    std::stable_sort(m_commands.begin(), m_commands.end(),
-                     [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
+    arrange();
     const std::vector<bool> hidden = hiddenCommands();
     std::optional<Rect> activeClip;
     for (std::size_t i = 0; i < m_commands.size(); ++i) {
@@ -257,9 +271,6 @@ void DrawContext::submit() {
         }
     }
     m_renderer.setClip(std::nullopt);
-    m_commands.clear();
-    m_regions.resize(1);
-    m_clipStack.resize(1);
 }
 
 } // namespace mirvo

@@ -4,6 +4,7 @@
 #include "engine/Geometry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -37,20 +38,31 @@ public:
     void popClip();
 
     /// Draws everything collected, in order of global z and then of submission, leaving out what opaque
-    /// rectangles drawn later would hide entirely.
+    /// rectangles drawn later would hide entirely. What was collected stays, to be compared with the next pass.
     void submit();
+
+    /// Whether this pass draws exactly what `other` drew: the same textures, in the same places and colours,
+    /// within the same clips and in the same order. A frame that draws the same as the one shown need not be drawn.
+    bool drawsTheSameAs(DrawContext& other);
 
 private:
     struct Command {
         float globalZ;
         const Texture* texture;
+        /// The texture's serial, which tells it from a later one at the same address.
+        std::uint64_t serial;
         BlendMode blend;
         int clip;
         /// For a single opaque quad, the pixels it covers: such a command takes no other draws.
         std::optional<Rect> solid;
         std::vector<Vertex> vertices;
         std::vector<int> indices;
+
+        bool operator==(const Command&) const = default;
     };
+
+    /// Puts the commands in drawing order, once.
+    void arrange();
 
     /// Which commands nothing of would show, being wholly under solid ones drawn after them.
     std::vector<bool> hiddenCommands() const;
@@ -61,6 +73,7 @@ private:
     float m_pixelsPerPoint;
     float m_globalZ = 0;
     std::vector<Command> m_commands;
+    bool m_arranged = false;
     /// Each region is a union of disjoint pixel rectangles.
     std::vector<std::vector<Rect>> m_regions;
     std::vector<int> m_clipStack;

@@ -69,6 +69,7 @@ public:
     void deleteBackward() override;
     void pressReturn() override;
     void paste() override;
+    bool takesNewLines() const override { return m_mode == InputMode::Any; }
 
     void onExit() override;
 

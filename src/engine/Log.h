@@ -6,21 +6,25 @@
 #include <string_view>
 #include <utility>
 
-/// The game's diagnostic log. Lines go to standard error and, once the host names one, to a file; they carry no
-/// behaviour. Safe from any thread. Never put a password into a line.
+/// The game's diagnostic log. The terminal (standard error) gets the lines from MIRVO_LOG's level on, info by
+/// default: what a player needs, the start, the servers, the errors. Once the host names a file, every line down to
+/// debug goes there too: the per-message lines, the heartbeats and the rest. They carry no behaviour. Safe from
+/// any thread. Never put a password into a line.
 namespace mirvo::log {
 
 enum class Level { Debug, Info, Warning, Error, Off };
 
 void write(Level level, std::string_view text);
-/// Whether lines of this level are kept; MIRVO_LOG (debug, info, warning, error, off) sets it at start.
+/// Whether lines of this level are kept, on the terminal or in the file.
 bool enabled(Level level);
+/// The terminal's level; MIRVO_LOG (debug, info, warning, error, off) sets it at start.
 void setLevel(Level level);
 /// Also writes every line to this file, which is started afresh. False when it cannot be opened. Called at start,
 /// before other threads log.
 bool toFile(const std::filesystem::path& file);
-/// Makes the lines that code outside the game writes straight through spdlog, as the servers' do, follow the
-/// game's level and go where the game's go, instead of to standard output.
+/// Makes the lines that code outside the game writes straight through spdlog, as the servers' do, go to the
+/// game's file, and to the terminal from warnings on (all of them under MIRVO_LOG=debug), instead of to standard
+/// output.
 void takeOverLibraryLines();
 
 template <class... Args>

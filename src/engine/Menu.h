@@ -30,8 +30,11 @@ public:
     void alignItemsHorizontally(float padding = 5);
     void alignItemsVertically(float padding = 5);
 
-private:
+    /// The item that a touch at the point would press: the one drawn on top there that is visible and enabled.
     MenuItem* itemAt(Vec2 scenePoint) const;
+    const std::shared_ptr<TouchListener>& listener() const { return m_listener; }
+
+private:
     bool began(Vec2 location);
 
     std::shared_ptr<TouchListener> m_listener;

@@ -8,6 +8,10 @@
 
 namespace mirvo {
 
+/// What a button is to the keyboard of a desktop: the screen's way back (or a popup's close or cancel), which
+/// Escape presses, or a form's main button, which Enter presses. The key taps the button as a finger would.
+enum class ButtonRole { None, Back, Main };
+
 /// A tappable element of a Menu. It is pressed while a finger is on it and fires when the finger lifts on it.
 /// A hidden or disabled item takes no touches; a transparent one does.
 class MenuItem : public Node {
@@ -25,9 +29,12 @@ public:
     bool isSelected() const { return m_selected; }
     virtual void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
+    void setRole(ButtonRole role) { m_role = role; }
+    ButtonRole role() const { return m_role; }
 
 private:
     Callback m_callback;
+    ButtonRole m_role = ButtonRole::None;
     bool m_selected = false;
     bool m_enabled = true;
 };

@@ -135,6 +135,18 @@ void ScrollView::stopScrolling() {
     m_velocity = {};
 }
 
+bool ScrollView::scrollTowardsEnd(float points) {
+    const Vec2 before = contentOffset();
+    const Vec2 step = m_direction == Direction::Horizontal ? Vec2{-points, 0} : Vec2{0, points};
+    stopScrolling();
+    moveContent(clamped(before + step));
+    return contentOffset() != before;
+}
+
+bool ScrollView::draggableAt(Vec2 scenePoint) const {
+    return m_listener->isEnabled() && isShown() && containsScenePoint(scenePoint);
+}
+
 void ScrollView::glide(float seconds) {
     const float frames = seconds * 60;
     Vec2 offset = contentOffset() + m_velocity * frames;

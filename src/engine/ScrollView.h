@@ -56,6 +56,13 @@ public:
     bool wasDragged() const { return m_touchMoved; }
     /// Stops gliding and springing back.
     void stopScrolling();
+    /// Moves the content along the view's direction by as many points as a drag would, no further than its ends:
+    /// a positive amount goes on towards the end, down a column or right along a row. How the wheel and the arrow
+    /// keys scroll. Whether the content moved.
+    virtual bool scrollTowardsEnd(float points);
+    /// Whether a drag at the point would be this view's: it is shown there and takes touches.
+    bool draggableAt(Vec2 scenePoint) const;
+    const std::shared_ptr<TouchListener>& listener() const { return m_listener; }
 
     bool passesTouchesAt(Vec2 scenePoint) const override;
     void onExit() override;
@@ -69,7 +76,6 @@ protected:
     virtual void touchMoved(const Touch& touch);
     virtual void touchEnded(const Touch& touch);
     virtual void touchCancelled(const Touch& touch);
-    const std::shared_ptr<TouchListener>& listener() const { return m_listener; }
 
 private:
     Vec2 constrained(Vec2 offset) const;

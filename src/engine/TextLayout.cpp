@@ -3,6 +3,7 @@
 #include "engine/GlyphCache.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace mirvo {
 namespace {
@@ -19,7 +20,7 @@ bool isSpace(char32_t c) {
 
 /// Punctuation that may not begin a line, such as a full stop or a closing quote.
 bool mayNotStartLine(char32_t c) {
-    static constexpr std::u32string_view kClosing = U"，。、；：！？）》」』】〉”’…—·,.;:!?)]}%";
+    static constexpr std::u32string_view kClosing = U"，。、；：！？）》」』】〉”’…—·～,.;:!?)]}%~";
     return kClosing.find(c) != std::u32string_view::npos;
 }
 
@@ -99,9 +100,11 @@ std::vector<Unit> unitsOf(const std::u32string& characters, const std::vector<in
     return units;
 }
 
-/// Adds the lines of one paragraph, broken at the wrap width; a width of 0 keeps the paragraph on one line.
-void breakIntoLines(const std::vector<Unit>& units, const std::vector<int>& advances, int wrap,
-                    std::vector<Line>& lines) {
+/// Breaks one paragraph at the wrap width, greedily, and also before the unit `breakBefore` when it is one;
+/// a width of 0 keeps the paragraph on one line. Notes the unit that begins each line.
+std::vector<Line> breakGreedily(const std::vector<Unit>& units, const std::vector<int>& advances, int wrap,
+                                std::size_t breakBefore, std::vector<std::size_t>& lineStarts) {
+    std::vector<Line> lines;
     Line line;
     int trailingSpace = 0;
     const auto finishLine = [&] {
@@ -110,9 +113,13 @@ void breakIntoLines(const std::vector<Unit>& units, const std::vector<int>& adva
         line = Line();
         trailingSpace = 0;
     };
-    for (const Unit& unit : units) {
-        if (wrap > 0 && !line.characters.empty() && line.width - trailingSpace + unit.width > wrap && !unit.space) {
+    lineStarts.assign(1, 0);
+    for (std::size_t u = 0; u < units.size(); ++u) {
+        const Unit& unit = units[u];
+        if (wrap > 0 && !line.characters.empty() && !unit.space &&
+            (line.width - trailingSpace + unit.width > wrap || u == breakBefore)) {
             finishLine();
+            lineStarts.push_back(u);
         }
         if (unit.space && line.characters.empty() && !lines.empty() && wrap > 0) {
             continue; // no space at the start of a wrapped line
@@ -121,6 +128,7 @@ void breakIntoLines(const std::vector<Unit>& units, const std::vector<int>& adva
             // A word wider than the whole line is split between characters.
             if (wrap > 0 && !unit.space && !line.characters.empty() && line.width + advances[k] > wrap) {
                 finishLine();
+                lineStarts.push_back(u);
             }
             line.characters.push_back(k);
             line.width += advances[k];
@@ -128,6 +136,39 @@ void breakIntoLines(const std::vector<Unit>& units, const std::vector<int>& adva
         trailingSpace = unit.space ? trailingSpace + unit.width : 0;
     }
     finishLine();
+    return lines;
+}
+
+/// Adds the lines of one paragraph, broken at the wrap width. A last line that would hold a lone character or
+/// word, or less than a quarter of the width, takes the last unit of the line above along, when the paragraph
+/// keeps its number of lines and the line above stays the wider: "我今天没洗脸" breaks as "我今天没" and "洗脸",
+/// not "我今天没洗" and "脸".
+void breakIntoLines(const std::vector<Unit>& units, const std::vector<int>& advances, int wrap,
+                    std::vector<Line>& lines) {
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> starts;
+    std::vector<Line> paragraph = breakGreedily(units, advances, wrap, kNone, starts);
+    if (wrap > 0 && paragraph.size() >= 2 && starts.size() == paragraph.size()) {
+        const std::size_t lastStart = starts.back();
+        const std::size_t aboveStart = starts[starts.size() - 2];
+        const auto solid = std::count_if(units.begin() + static_cast<std::ptrdiff_t>(lastStart), units.end(),
+                                         [](const Unit& unit) { return !unit.space; });
+        const bool lone = solid <= 1 || 4 * paragraph.back().width < wrap;
+        // The unit to take down: the last one above that is not a space, while the line above keeps one.
+        std::size_t taken = lastStart > aboveStart ? lastStart - 1 : aboveStart;
+        while (taken > aboveStart && units[taken].space) {
+            --taken;
+        }
+        if (lone && taken > aboveStart) {
+            std::vector<std::size_t> evenStarts;
+            std::vector<Line> even = breakGreedily(units, advances, wrap, taken, evenStarts);
+            // Only a better balance: the line above stays at least as wide as the last.
+            if (even.size() == paragraph.size() && even[even.size() - 2].width >= even.back().width) {
+                paragraph = std::move(even);
+            }
+        }
+    }
+    std::move(paragraph.begin(), paragraph.end(), std::back_inserter(lines));
 }
 
 /// Places the lines' glyphs in the box, aligned as the style says.

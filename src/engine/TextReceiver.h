@@ -17,6 +17,8 @@ public:
     virtual void pressReturn() = 0;
     /// Inserts the clipboard's text.
     virtual void paste() = 0;
+    /// Whether return starts a new line rather than ending the text.
+    virtual bool takesNewLines() const { return false; }
 };
 
 enum class EditKey { Backspace, Return, Paste };

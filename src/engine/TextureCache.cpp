@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace mirvo {
 namespace {
@@ -56,18 +57,41 @@ TextureRef TextureCache::texture(const std::string& path) {
         return cached;
     }
     auto image = decodeFile(path);
-    TextureRef texture = load(path, image);
-    // Kept until the next frame, for a screen that greys frames of the picture it has just loaded.
+    const auto smaller = image ? shrunk(*image) : std::nullopt;
+    TextureRef texture = load(path,
+                              smaller ? &*smaller
+                              : image ? &*image
+                                      : nullptr,
+                              image ? image->width : 0, image ? image->height : 0);
+    // Kept until the next frame, as drawn, for a screen that greys frames of the picture it has just loaded.
     if (image) {
-        m_greySource = std::move(image);
+        m_greySource = smaller ? std::move(*smaller) : std::move(*image);
         m_greySourcePath = path;
     }
     return texture;
 }
 
-TextureRef TextureCache::load(const std::string& path, const std::optional<Image>& image) {
+void TextureCache::setDrawnScale(float scale) {
+    m_drawnScale = scale > 0 ? std::min(scale, 1.0f) : 1.0f;
+}
+
+std::optional<Image> TextureCache::shrunk(const Image& image) const {
+    const float scale = m_drawnScale;
+    const ImageCodec* codec = platform().images;
+    if (scale >= 1 || !codec || image.empty()) {
+        return std::nullopt;
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(image.width) * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(image.height) * scale)));
+    Image smaller = codec->resized(image, width, height);
+    return smaller.empty() ? std::nullopt : std::optional(std::move(smaller));
+}
+
+TextureRef TextureCache::load(const std::string& path, const Image* image, int pictureWidth, int pictureHeight) {
     TextureRef texture = image ? uploadTexture(*image) : nullptr;
-    if (!texture) {
+    if (texture) {
+        texture->setPictureSize(pictureWidth, pictureHeight);
+    } else {
         reportMissingAsset("picture", path);
         texture = placeholder();
     }
@@ -109,9 +133,18 @@ void TextureCache::work() {
         m_queue.pop_front();
         m_busy = true;
         lock.unlock();
-        auto image = decodeFile(path);
+        Decoded decoded;
+        decoded.image = decodeFile(path);
+        decoded.path = std::move(path);
+        if (decoded.image) {
+            decoded.pictureWidth = decoded.image->width;
+            decoded.pictureHeight = decoded.image->height;
+            if (auto smaller = shrunk(*decoded.image)) {
+                decoded.image = std::move(smaller);
+            }
+        }
         lock.lock();
-        m_decoded.push_back({std::move(path), std::move(image)});
+        m_decoded.push_back(std::move(decoded));
         m_busy = false;
         if (m_queue.empty()) {
             m_idle.notify_all();
@@ -131,7 +164,7 @@ void TextureCache::deliverLoaded() {
     for (auto& item : decoded) {
         TextureRef texture = find(item.path);
         if (!texture) {
-            texture = load(item.path, item.image);
+            texture = load(item.path, item.image ? &*item.image : nullptr, item.pictureWidth, item.pictureHeight);
         }
         auto callbacks = std::move(m_waiting[item.path]);
         m_waiting.erase(item.path);
@@ -159,6 +192,11 @@ const Image* TextureCache::greySource(const std::string& path) {
     if (m_greySourcePath != path || !m_greySource) {
         m_greySource = decodeFile(path);
         m_greySourcePath = path;
+        if (m_greySource) {
+            if (auto smaller = shrunk(*m_greySource)) {
+                m_greySource = std::move(smaller);
+            }
+        }
     }
     return m_greySource ? &*m_greySource : nullptr;
 }
@@ -181,12 +219,19 @@ TextureRef TextureCache::grey(const TextureRef& texture, std::optional<Rect> pix
     if (!source) {
         return texture;
     }
+    // The source is the picture as drawn, which may be shrunk: the frame is cut at the same scale.
+    const float across = static_cast<float>(source->width) / static_cast<float>(std::max(1, texture->width()));
+    const float down = static_cast<float>(source->height) / static_cast<float>(std::max(1, texture->height()));
+    const auto scaled = [](float value, float scale) { return static_cast<int>(std::lround(value * scale)); };
     int left = 0, top = 0, width = source->width, height = source->height;
+    int pictureWidth = texture->width(), pictureHeight = texture->height();
     if (!whole) {
-        left = std::clamp(static_cast<int>(pixels->origin.x), 0, source->width);
-        top = std::clamp(static_cast<int>(pixels->origin.y), 0, source->height);
-        width = std::clamp(static_cast<int>(pixels->size.width), 0, source->width - left);
-        height = std::clamp(static_cast<int>(pixels->size.height), 0, source->height - top);
+        left = std::clamp(scaled(pixels->origin.x, across), 0, source->width);
+        top = std::clamp(scaled(pixels->origin.y, down), 0, source->height);
+        width = std::clamp(scaled(pixels->size.width, across), 0, source->width - left);
+        height = std::clamp(scaled(pixels->size.height, down), 0, source->height - top);
+        pictureWidth = static_cast<int>(pixels->size.width);
+        pictureHeight = static_cast<int>(pixels->size.height);
     }
     Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     for (int y = 0; y < height; ++y) {
@@ -202,6 +247,7 @@ TextureRef TextureCache::grey(const TextureRef& texture, std::optional<Rect> pix
     if (!made) {
         return texture;
     }
+    made->setPictureSize(pictureWidth, pictureHeight);
     m_textures[key] = made;
     return made;
 }
@@ -248,6 +294,9 @@ void TextureCache::setBudget(std::size_t bytes) {
 
 void TextureCache::removeUnused() {
     ++m_sweeps;
+    // The budget is for pictures at their own size: shrunk ones take less of it, and as many of them are kept.
+    const float scale = m_drawnScale;
+    const auto budget = static_cast<std::size_t>(static_cast<double>(m_budget) * scale * scale);
     // Twice: freeing a texture can leave another that it held with nobody but the cache.
     for (int pass = 0; pass < 2; ++pass) {
         std::size_t total = 0;
@@ -264,7 +313,7 @@ void TextureCache::removeUnused() {
         }
         std::sort(unused.begin(), unused.end());
         for (const auto& [since, name] : unused) {
-            if (total <= m_budget) {
+            if (total <= budget) {
                 break;
             }
             const auto found = m_textures.find(name);

@@ -3,6 +3,7 @@
 #include "engine/Backend.h"
 #include "engine/Singleton.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +51,13 @@ public:
     /// The file name a cached texture was loaded from, or empty.
     std::string nameOf(const Texture* texture) const;
 
-    /// The most bytes of textures the cache holds on to for their own sake (what is in use is never freed).
+    /// Pixels of the output for each point of the design, which a picture's pixel is: pictures loaded from now on
+    /// are shrunk to it when it is less than one, so that drawing copies them without resampling. Any thread.
+    void setDrawnScale(float scale);
+    float drawnScale() const { return m_drawnScale; }
+
+    /// The most bytes of textures the cache holds on to for their own sake (what is in use is never freed), for
+    /// pictures at their own size; at a drawn scale below one, the budget shrinks with the pictures.
     static constexpr std::size_t kDefaultBudget = 48u << 20;
     void setBudget(std::size_t bytes);
     /// Frees textures that only the cache still holds, the longest unused first, until the cache fits its budget.
@@ -58,12 +65,18 @@ public:
     void removeAll();
 
 private:
+    /// A picture as decoded and shrunk to the drawn scale, with its own size.
     struct Decoded {
         std::string path;
         std::optional<Image> image;
+        int pictureWidth = 0;
+        int pictureHeight = 0;
     };
 
-    TextureRef load(const std::string& path, const std::optional<Image>& image);
+    /// The picture shrunk to the drawn scale, or nullopt when it is drawn at its own size.
+    std::optional<Image> shrunk(const Image& image) const;
+    /// Uploads the picture (null when it could not be read) as the texture of a picture of the given size.
+    TextureRef load(const std::string& path, const Image* image, int pictureWidth, int pictureHeight);
     /// The decoded picture behind a grey copy: a screen that greys many frames of one atlas decodes it once.
     const Image* greySource(const std::string& path);
     void work();
@@ -73,6 +86,7 @@ private:
     std::map<std::string, std::uint64_t> m_unusedSince;
     std::uint64_t m_sweeps = 0;
     std::size_t m_budget = kDefaultBudget;
+    std::atomic<float> m_drawnScale{1};
     std::map<std::string, std::vector<LoadedCallback>> m_waiting;
     TextureRef m_placeholder;
     /// The last picture decoded now rather than in the background, or for grey copies, until the next frame.

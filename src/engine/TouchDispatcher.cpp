@@ -117,8 +117,7 @@ bool TouchDispatcher::reachable(const Node& node, Vec2 location) {
     return true;
 }
 
-void TouchDispatcher::began(Touch touch, Node* scene) {
-    Claim claim{touch, {}};
+void TouchDispatcher::walkOffers(Vec2 location, Node* scene, const std::function<bool(const Offer&)>& claims) const {
     // A swallowing listener that hears before its node's descendants still lets them have the touch.
     const Node* swallowedAfter = nullptr;
     const auto inside = [](const Node* node, const Node* ancestor) {
@@ -136,29 +135,50 @@ void TouchDispatcher::began(Touch touch, Node* scene) {
         if (!listener->m_registered || !listener->m_enabled || !listener->onBegan) {
             continue;
         }
-        Handle<Node> keep;
-        if (Node* node = listener->m_node) {
-            if (!node->isRunning() || !reachable(*node, touch.location)) {
-                continue;
-            }
-            keep = node->handle();
+        if (const Node* node = listener->m_node; node && (!node->isRunning() || !reachable(*node, location))) {
+            continue;
         }
-        const auto onBegan = listener->onBegan;
-        if (onBegan(touch)) {
-            claim.listeners.push_back(listener);
-            if (listener->m_swallow) {
-                if (!listener->m_precedesDescendants || !listener->m_node) {
-                    break;
-                }
-                if (!swallowedAfter) {
-                    swallowedAfter = listener->m_node;
-                }
+        if (claims(listener) && listener->m_swallow) {
+            if (!listener->m_precedesDescendants || !listener->m_node) {
+                break;
+            }
+            if (!swallowedAfter) {
+                swallowedAfter = listener->m_node;
             }
         }
     }
+}
+
+void TouchDispatcher::began(Touch touch, Node* scene) {
+    Claim claim{touch, {}};
+    walkOffers(touch.location, scene, [&](const Offer& listener) {
+        const Handle<Node> keep = listener->m_node ? listener->m_node->handle() : nullptr;
+        const auto onBegan = listener->onBegan;
+        if (!onBegan(touch)) {
+            return false;
+        }
+        claim.listeners.push_back(listener);
+        return true;
+    });
     if (!claim.listeners.empty()) {
         m_claims[touch.id] = std::move(claim);
     }
+}
+
+std::vector<const TouchListener*>
+TouchDispatcher::offeredAt(Vec2 location, Node* scene, const std::function<bool(const TouchListener&)>& takes) const {
+    std::vector<const TouchListener*> offered;
+    walkOffers(location, scene, [&](const Offer& listener) {
+        offered.push_back(listener.get());
+        return takes(*listener);
+    });
+    return offered;
+}
+
+bool TouchDispatcher::holds(int id, const TouchListener* listener) const {
+    const auto found = m_claims.find(id);
+    return found != m_claims.end() && std::any_of(found->second.listeners.begin(), found->second.listeners.end(),
+                                                  [listener](const auto& held) { return held.get() == listener; });
 }
 
 void TouchDispatcher::dispatch(TouchPhase phase, int id, Vec2 location, Node* scene) {

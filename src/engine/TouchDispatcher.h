@@ -2,6 +2,7 @@
 
 #include "engine/Touch.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -32,13 +33,24 @@ public:
     std::size_t claimantCount(int id) const;
     /// Cancels the touch for every other listener that claimed it, as when a list starts to scroll under a button.
     void takeOver(int id, const TouchListener* keeper);
+    /// Whether the listener holds the touch.
+    bool holds(int id, const TouchListener* listener) const;
+
+    /// The listeners that a touch beginning at `location` would be offered to, in order, without offering it to
+    /// any: `takes` says whether a listener would claim it, and a swallowing one that would ends the list as it
+    /// ends a real touch's way. What keys and the mouse wheel reach is found so, and only that.
+    std::vector<const TouchListener*> offeredAt(Vec2 location, Node* scene,
+                                                const std::function<bool(const TouchListener&)>& takes) const;
 
 private:
     struct Claim {
         Touch touch;
         std::vector<std::shared_ptr<TouchListener>> listeners;
     };
-    std::vector<std::shared_ptr<TouchListener>> ordered(Node* scene) const;
+    using Offer = std::shared_ptr<TouchListener>;
+    std::vector<Offer> ordered(Node* scene) const;
+    /// Offers a touch at the location to each listener in turn, as far as the answers of `claims` let it go.
+    void walkOffers(Vec2 location, Node* scene, const std::function<bool(const Offer&)>& claims) const;
     void began(Touch touch, Node* scene);
     static bool reachable(const Node& node, Vec2 location);
 

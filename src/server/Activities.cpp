@@ -16,8 +16,6 @@ namespace {
 constexpr std::uint32_t kNotReached = 1;
 constexpr std::uint32_t kOutsideWindow = 826;
 constexpr std::uint32_t kAlreadyClaimed = 827;
-/// The client has no name for the answer to a share count; any frame takes its wait overlay away.
-constexpr std::uint32_t kShareCountedId = 0x0D04;
 
 enum class Counts { Shares, Friends, Window };
 
@@ -135,7 +133,7 @@ void installActivities(Server& server) {
                                 connection.accid());
             msg::AddShareNumResp reply;
             reply.set_result(0);
-            connection.sendFrame(kShareCountedId, reply);
+            connection.send(reply);
         });
 }
 

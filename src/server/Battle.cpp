@@ -372,6 +372,7 @@ void startLiveDuel(Server& server, std::uint32_t topic, const std::vector<std::u
         duels.robotGames.erase(accid);
         duels.gameOf[accid] = game;
         chargeDuelStamina(server, accid);
+        noteQuestionsMet(server, accid, questions);
     }
     duels.games[game->id] = game;
     spdlog::info("duel {} on topic {} opened for {} player(s)", game->id, topic, accids.size());

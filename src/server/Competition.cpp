@@ -12,8 +12,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace mirvo::server {
 namespace {
@@ -44,16 +46,28 @@ bool mayEnterRedEnvelopes(Server& server, std::uint32_t accid) {
     return row.next() && (row.integer(0) >= kRedEnvelopeDiamonds || row.integer(1) > server.now());
 }
 
-/// Keeps the session once someone signs up for it; its puzzle follows the last session's in turn.
+/// A puzzle that no session has played yet, or else the one played longest ago: the puzzles come in turn, each
+/// once before any comes again, and puzzles added to the game come before any is played a second time.
+std::int64_t nextPuzzle(Server& server) {
+    const auto count = static_cast<std::int64_t>(server.data.competitionPuzzles.size());
+    std::vector<std::int64_t> lastPlayed(static_cast<std::size_t>(count), std::numeric_limits<std::int64_t>::min());
+    auto row = server.database.query("SELECT puzzle, MAX(start) FROM competition_sessions GROUP BY puzzle");
+    while (row.next()) {
+        if (const std::int64_t puzzle = row.integer(0); 0 <= puzzle && puzzle < count) {
+            lastPlayed[static_cast<std::size_t>(puzzle)] = row.integer(1);
+        }
+    }
+    return std::min_element(lastPlayed.begin(), lastPlayed.end()) - lastPlayed.begin();
+}
+
+/// Keeps the session once someone signs up for it, with the puzzle that is next in turn.
 void holdSession(Competition& competition, const CompetitionSession& session) {
     Server& server = competition.server;
     if (findSession(server, session.start)) {
         return;
     }
-    const auto held = server.database.integer("SELECT COUNT(*) FROM competition_sessions").value_or(0);
     server.database.run("INSERT INTO competition_sessions (start, kind, puzzle, closes_at) VALUES (?, ?, ?, ?)",
-                        session.start, static_cast<int>(session.kind),
-                        held % static_cast<std::int64_t>(server.data.competitionPuzzles.size()),
+                        session.start, static_cast<int>(session.kind), nextPuzzle(server),
                         competition.schedule.closesAt(session.start));
     server.database.afterCommit([&competition] { planClosing(competition); });
 }

@@ -1,27 +1,22 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <thread>
+#include "server/HttpPages.h"
 
-namespace httplib {
-class Server;
-} // namespace httplib
+#include <cstdint>
+#include <string>
 
 namespace mirvo::server {
 
 /// The configuration server: the update page that the login screen checks at every start, and the login
 /// list that tells the client where the login server is. It serves from memory on a thread of its own and
-/// shares nothing with the rest of the server.
+/// shares nothing with the rest of the server; slow clients are let go after a while.
 class ConfigServer {
 public:
     /// Listens on the address and port (0 picks a free one). Throws StartError.
-    ConfigServer(const std::string& address, std::uint16_t port, std::uint16_t loginPort);
-    ~ConfigServer();
+    ConfigServer(const std::string& address, std::uint16_t port, std::uint16_t loginPort,
+                 std::chrono::milliseconds timeLimit = HttpPages::kTimeLimit);
 
-    std::uint16_t port() const { return m_port; }
+    std::uint16_t port() const { return m_http.port(); }
 
     /// The update page: nine flags with separators. Only the login list is announced, and since that flag
     /// counts only with the switch at position 14, both are set.
@@ -33,10 +28,7 @@ public:
     static std::string loginList(const std::string& address, std::uint16_t loginPort);
 
 private:
-    std::unique_ptr<httplib::Server> m_http;
-    std::uint16_t m_port = 0;
-    std::atomic<bool> m_finished = false;
-    std::thread m_thread;
+    HttpPages m_http;
 };
 
 } // namespace mirvo::server

@@ -8,13 +8,16 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <vector>
 
 namespace mirvo::server {
 namespace {
 
 std::atomic<std::uint64_t> nextNumber = 1;
 
-constexpr std::string_view roleName(Role role) {
+} // namespace
+
+std::string_view roleName(Role role) {
     switch (role) {
     case Role::Login:
         return "login";
@@ -25,8 +28,6 @@ constexpr std::string_view roleName(Role role) {
     }
     return "?";
 }
-
-} // namespace
 
 Connection::Connection(asio::ip::tcp::socket socket, Role role, ConnectionHost& host)
     : m_socket(std::move(socket)), m_role(role), m_host(host), m_number(nextNumber++) {
@@ -115,20 +116,28 @@ void Connection::writeMore() {
         return;
     }
     m_writing = true;
-    asio::async_write(m_socket, asio::buffer(m_outgoing.front()),
-                      [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-                          self->m_writing = false;
-                          if (!self->m_open) {
-                              return;
-                          }
-                          if (error) {
-                              self->close(error.message());
-                              return;
-                          }
-                          self->m_queuedBytes -= self->m_outgoing.front().size();
-                          self->m_outgoing.pop_front();
-                          self->writeMore();
-                      });
+    // Everything queued goes in one write: the replies of a turn often come several to one client.
+    std::vector<asio::const_buffer> buffers;
+    buffers.reserve(m_outgoing.size());
+    for (const std::string& bytes : m_outgoing) {
+        buffers.push_back(asio::buffer(bytes));
+    }
+    asio::async_write(
+        m_socket, buffers,
+        [self = shared_from_this(), frames = m_outgoing.size()](const asio::error_code& error, std::size_t written) {
+            self->m_writing = false;
+            if (!self->m_open) {
+                return;
+            }
+            if (error) {
+                self->close(error.message());
+                return;
+            }
+            self->m_queuedBytes -= written;
+            self->m_outgoing.erase(self->m_outgoing.begin(),
+                                   self->m_outgoing.begin() + static_cast<std::ptrdiff_t>(frames));
+            self->writeMore();
+        });
 }
 
 void Connection::closeAfterSending() {
@@ -165,6 +174,15 @@ void Connection::finishClosing() {
     m_host.closed(*this);
     m_stage = Stage::SignedOut;
     m_accid = 0;
+}
+
+bool Connection::outstays(std::int64_t milliseconds) {
+    if (!m_open || m_busy) {
+        return false;
+    }
+    m_silentMilliseconds += milliseconds;
+    return m_silentMilliseconds >
+           (m_stage == Stage::Fresh ? kSilenceBeforeEntryMilliseconds : kSilenceAfterEntryMilliseconds);
 }
 
 bool Connection::peerHasLeft() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/LogAllowance.h"
 #include "server/Timers.h"
 #include "wire/FrameSplitter.h"
 #include "wire/MessageCatalogue.h"
@@ -21,10 +22,18 @@ class Connection;
 
 /// Which of the servers a connection reached.
 enum class Role { Login, Platform, Battle };
+/// The server's name, for log lines.
+std::string_view roleName(Role role);
 
 /// How far a connection has come. Only an entered connection speaks for an account; a verified one has
 /// shown a valid session id but has not entered yet, because its player still has to choose a name.
 enum class Stage { Fresh, Verified, Entered, SignedOut };
+
+/// How long a connection may go without sending a whole frame before it is dropped: a client that has not
+/// entered sends its request at once, while an entered one answers every heartbeat but may lie in the background
+/// for a long while. A frame sent a byte at a time counts only once it is whole.
+inline constexpr std::int64_t kSilenceBeforeEntryMilliseconds = 20'000;
+inline constexpr std::int64_t kSilenceAfterEntryMilliseconds = 3'600'000;
 
 /// What a connection needs of the server that accepted it.
 class ConnectionHost {
@@ -83,6 +92,15 @@ public:
     void keepEntryTimer(std::string_view name, Timer timer);
     void dropEntryTimer(std::string_view name);
 
+    /// A whole frame has come: the connection is not silent.
+    void heard() { m_silentMilliseconds = 0; }
+    /// Counts `milliseconds` more of silence, unless the server is still working on the client's request;
+    /// true once the connection has been silent for longer than its stage allows.
+    bool outstays(std::int64_t milliseconds);
+
+    /// What the client's requests may still make the server log.
+    LogAllowance& logAllowance() { return m_logAllowance; }
+
     /// While set, frames that arrive are dropped: a request's answer is still being worked out.
     void setBusy(bool busy) { m_busy = busy; }
     bool busy() const { return m_busy; }
@@ -103,7 +121,11 @@ private:
     bool m_busy = false;
     Stage m_stage = Stage::Fresh;
     std::uint32_t m_accid = 0;
-    std::array<char, 8192> m_incoming{};
+    std::int64_t m_silentMilliseconds = 0;
+    LogAllowance m_logAllowance;
+    /// What one read takes. Every connection holds its own while it waits, and requests are a few hundred bytes
+    /// at most, so it is small: a longer frame comes in a few reads.
+    std::array<char, 2048> m_incoming{};
     FrameSplitter m_splitter;
     std::deque<std::string> m_outgoing;
     std::size_t m_queuedBytes = 0;

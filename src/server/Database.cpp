@@ -1,11 +1,18 @@
 #include "server/Database.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 
 namespace mirvo::server {
+
+bool DatabaseError::damaged() const {
+    const int primary = m_code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
 
 Query::~Query() {
     if (m_statement) {
@@ -22,7 +29,8 @@ bool Query::next() {
     if (status == SQLITE_DONE) {
         return false;
     }
-    throw DatabaseError(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+    sqlite3* handle = sqlite3_db_handle(m_statement);
+    throw DatabaseError(sqlite3_errmsg(handle), sqlite3_extended_errcode(handle));
 }
 
 std::int64_t Query::integer(int column) const {
@@ -50,9 +58,25 @@ sqlite3* openHandle(const std::filesystem::path& path, int flags) {
     if (status != SQLITE_OK) {
         std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(status);
         sqlite3_close(handle);
-        throw DatabaseError(message);
+        throw DatabaseError(message, status);
     }
     return handle;
+}
+
+/// Keeps the file and its logs to their owner: they hold password hashes and players' addresses. A new file is
+/// made private before SQLite opens it, so that the logs, which take the file's permissions, are born private.
+void keepPrivate(const std::filesystem::path& path) {
+    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made >= 0) {
+        ::close(made);
+    }
+    // Files made by an earlier version lose what others may do with them, and nothing else.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::error_code ignored;
+        std::filesystem::permissions(std::filesystem::path(path.string() + suffix),
+                                     std::filesystem::perms::group_all | std::filesystem::perms::others_all,
+                                     std::filesystem::perm_options::remove, ignored);
+    }
 }
 
 } // namespace
@@ -80,6 +104,7 @@ void Database::Checkpointer::run() {
 }
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& path) {
+    keepPrivate(path);
     sqlite3* handle = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     std::unique_ptr<Database> database(new Database(handle));
     sqlite3_busy_timeout(handle, 2000);
@@ -109,10 +134,11 @@ Database::~Database() {
 
 void Database::execute(std::string_view sql) {
     char* error = nullptr;
-    if (sqlite3_exec(m_handle, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int status = sqlite3_exec(m_handle, std::string(sql).c_str(), nullptr, nullptr, &error);
+        status != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errmsg(m_handle);
         sqlite3_free(error);
-        throw DatabaseError(message);
+        throw DatabaseError(message, status);
     }
 }
 
@@ -156,7 +182,18 @@ std::int64_t Database::lastInsertId() const {
 }
 
 void Database::fail(std::string_view what) const {
-    throw DatabaseError(fmt::format("{} ({})", sqlite3_errmsg(m_handle), what));
+    throw DatabaseError(fmt::format("{} ({})", sqlite3_errmsg(m_handle), what), sqlite3_extended_errcode(m_handle));
+}
+
+void Database::step(std::string_view sql) {
+    Query query = bind(sql, {});
+    query.next();
+}
+
+void Database::rollBack() {
+    if (sqlite3_get_autocommit(m_handle) == 0) {
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 void Database::transaction(const std::function<void()>& body) {
@@ -164,21 +201,80 @@ void Database::transaction(const std::function<void()>& body) {
         body();
         return;
     }
-    execute("BEGIN IMMEDIATE");
+    if (m_grouping) {
+        runGrouped(body);
+        return;
+    }
+    step("BEGIN IMMEDIATE");
     m_depth = 1;
     try {
         body();
-        execute("COMMIT");
+        step("COMMIT");
     } catch (...) {
         m_depth = 0;
         m_afterCommit.clear();
-        if (sqlite3_get_autocommit(m_handle) == 0) {
-            sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
+        rollBack();
         throw;
     }
     m_depth = 0;
     // An action may start a transaction of its own, so the list is taken first.
+    const auto actions = std::exchange(m_afterCommit, {});
+    for (const auto& action : actions) {
+        action();
+    }
+}
+
+void Database::runGrouped(const std::function<void()>& body) {
+    if (!m_groupBegun) {
+        // Deferred: a group that only reads never takes the write lock.
+        step("BEGIN");
+        m_groupBegun = true;
+    }
+    const std::size_t actionsBefore = m_afterCommit.size();
+    step("SAVEPOINT request");
+    m_depth = 1;
+    ++m_groupSize;
+    try {
+        body();
+        step("RELEASE request");
+    } catch (...) {
+        m_depth = 0;
+        m_afterCommit.resize(actionsBefore);
+        if (sqlite3_get_autocommit(m_handle) == 0) {
+            sqlite3_exec(m_handle, "ROLLBACK TO request; RELEASE request", nullptr, nullptr, nullptr);
+        } else {
+            // Some faults (a full disk, a failed read) end the whole transaction: the group's earlier work went
+            // with it, and nothing of the group may be told as done.
+            m_groupLost = true;
+            m_groupBegun = false;
+        }
+        throw;
+    }
+    m_depth = 0;
+}
+
+void Database::openGroup() {
+    m_grouping = true;
+}
+
+void Database::commitGroup() {
+    m_grouping = false;
+    m_groupSize = 0;
+    const bool begun = std::exchange(m_groupBegun, false);
+    if (std::exchange(m_groupLost, false)) {
+        m_afterCommit.clear();
+        rollBack();
+        throw DatabaseError("the group's transaction was rolled back");
+    }
+    if (begun) {
+        try {
+            step("COMMIT");
+        } catch (...) {
+            m_afterCommit.clear();
+            rollBack();
+            throw;
+        }
+    }
     const auto actions = std::exchange(m_afterCommit, {});
     for (const auto& action : actions) {
         action();

@@ -23,7 +23,13 @@ namespace mirvo::server {
 
 class DatabaseError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    /// `code` is the database's own result code, where it gave one.
+    explicit DatabaseError(const std::string& message, int code = 0) : std::runtime_error(message), m_code(code) {}
+    /// Whether the file itself is damaged, rather than a request wrong or the disk full.
+    bool damaged() const;
+
+private:
+    int m_code;
 };
 
 /// A prepared statement in use. It is reset and its bindings cleared when the handle goes, so the cached
@@ -50,6 +56,11 @@ private:
 /// must wait for the change to be durable (a reply to the player) is handed to `afterCommit`. The log ahead of
 /// the file is copied into it by a thread of its own, on a connection of its own, so that no commit waits while
 /// the file is written and flushed.
+///
+/// Between `openGroup` and `commitGroup`, the transactions share one: each is a savepoint of it, which a fault
+/// rolls back alone, and the one commit at the group's end lets every action handed to `afterCommit` go. A
+/// server that handles many requests in one turn of its loop thus writes and commits once for all of them, and
+/// a turn that only reads takes no write lock and commits nothing.
 class Database {
 public:
     using Argument = std::variant<std::int64_t, std::string_view, std::nullptr_t>;
@@ -87,6 +98,14 @@ public:
     /// Runs `action` once the transaction in progress has committed, or at once outside one.
     void afterCommit(std::function<void()> action);
 
+    /// From now on, transactions join one that `commitGroup` commits.
+    void openGroup();
+    /// Commits the group's transactions and runs what they handed to `afterCommit`, then goes on without a group.
+    /// Throws DatabaseError when the commit fails: then nothing of the group is kept and its actions are dropped.
+    void commitGroup();
+    /// Transactions of the open group since its last commit.
+    std::size_t groupSize() const { return m_groupSize; }
+
     std::int64_t lastInsertId() const;
 
 private:
@@ -120,12 +139,22 @@ private:
         }
     }
     Query bind(std::string_view sql, std::initializer_list<Argument> arguments);
+    /// Runs a statement of no arguments and no rows, prepared once.
+    void step(std::string_view sql);
+    void runGrouped(const std::function<void()>& body);
+    void rollBack();
     int changes() const;
     [[noreturn]] void fail(std::string_view what) const;
 
     sqlite3* m_handle;
     std::map<std::string, sqlite3_stmt*, std::less<>> m_statements;
     int m_depth = 0;
+    bool m_grouping = false;
+    /// The group's transaction has begun and waits for its commit.
+    bool m_groupBegun = false;
+    /// The group's transaction was rolled back whole by a fault that a savepoint could not contain.
+    bool m_groupLost = false;
+    std::size_t m_groupSize = 0;
     std::vector<std::function<void()>> m_afterCommit;
     std::unique_ptr<Checkpointer> m_checkpointer;
 };

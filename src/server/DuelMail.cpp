@@ -20,7 +20,7 @@ namespace mirvo::server {
 namespace {
 
 /// How long a challenger waits for an online friend's answer before playing alone.
-constexpr std::int64_t kAnswerMilliseconds = 20'000;
+constexpr std::int64_t kAnswerMilliseconds = kChallengeAnswerSeconds * std::int64_t{1000};
 constexpr std::uint32_t kNoSuchMail = 300;
 
 /// Where a duel mail stands. A challenge is open while its challenger waits, then played alone, then recorded
@@ -239,6 +239,20 @@ void playAlone(Server& server, std::uint32_t roomId) {
     startLiveDuel(server, challenge->topic, challenge->questions, {challenge->challenger}, challenge->mailId);
 }
 
+/// The friend did not answer in time, or is away: the challenger hears at once that the game starts alone, as
+/// after pressing to start alone, and plays.
+void playAloneUnanswered(Server& server, std::uint32_t roomId) {
+    const auto& challenges = arena(server).challenges;
+    if (const auto found = challenges.find(roomId); found != challenges.end()) {
+        if (const auto connection = server.presence.find(found->second->challenger)) {
+            msg::DirectStartGameResp unanswered;
+            unanswered.set_result(0);
+            connection->send(unanswered);
+        }
+    }
+    playAlone(server, roomId);
+}
+
 /// Withdraws what the challenger still waits for: the waiting challenge and its mail.
 void withdrawChallenges(Server& server, std::uint32_t challenger) {
     auto& challenges = arena(server).challenges;
@@ -279,11 +293,12 @@ void acceptChallenge(Server& server, Connection& connection, const DuelMail& mai
         return;
     }
     if (mail.state != DuelMailState::Recorded) {
-        // The challenger is still playing; the scores come when the game ends.
-        response.set_result(kChallengeGone);
+        // The challenger is still playing alone; the challenge stays in the inbox until the scores come.
+        response.set_result(kChallengerPlaying);
         return connection.send(response);
     }
     chargeDuelStamina(server, accid);
+    noteQuestionsMet(server, accid, mail.questions);
     server.database.run("UPDATE duel_mails SET state = ? WHERE mail_id = ?", static_cast<int>(DuelMailState::Accepted),
                         static_cast<std::int64_t>(mail.mailId));
     server.database.run("DELETE FROM mails WHERE mail_id = ?", static_cast<std::int64_t>(mail.mailId));
@@ -455,7 +470,7 @@ void challengePlayer(Server& server, Connection& connection, const msg::Challeng
         response.set_result(kUnknownPlayer);
         return connection.send(response);
     }
-    const std::vector<std::uint64_t> questions = drawDuelQuestions(server, request.type());
+    const std::vector<std::uint64_t> questions = drawDuelQuestions(server, request.type(), {accid});
     if (questions.empty()) {
         response.set_result(kBadQuestions);
         return connection.send(response);
@@ -494,7 +509,7 @@ void challengePlayer(Server& server, Connection& connection, const msg::Challeng
     if (friendOnline) {
         challenge->deadline = Timer(
             server.timers, server.timers.at(server.clock.wallMilliseconds() + kAnswerMilliseconds, [&server, roomId] {
-                server.transact(nullptr, [&] { playAlone(server, roomId); });
+                server.transact(nullptr, [&] { playAloneUnanswered(server, roomId); });
             }));
     }
     const std::uint64_t mailId = challenge->mailId;
@@ -502,7 +517,7 @@ void challengePlayer(Server& server, Connection& connection, const msg::Challeng
     if (friendOnline) {
         pushDuelMails(server, friendId, mailId);
     } else {
-        playAlone(server, roomId);
+        playAloneUnanswered(server, roomId);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "server/Stamina.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace mirvo::server {
 namespace {
@@ -41,6 +42,8 @@ constexpr std::uint32_t kChestOfCard = 4;
 constexpr std::uint32_t kChestFound = 1;
 /// The topic of the guided first duel.
 constexpr std::uint32_t kGuidedDuelTopic = 20;
+/// The ids of a topic's questions start at the topic's number times this.
+constexpr std::int64_t kTopicIds = 10'000'000;
 
 std::uint32_t stageOf(Server& server, std::uint32_t accid) {
     return static_cast<std::uint32_t>(
@@ -117,19 +120,50 @@ DuelArena& arena(Server& server) {
     return *server.duels;
 }
 
-std::vector<std::uint64_t> drawDuelQuestions(Server& server, std::uint32_t topic) {
+std::vector<std::uint64_t> drawDuelQuestions(Server& server, std::uint32_t topic,
+                                             const std::vector<std::uint32_t>& accids) {
     const auto bank = server.data.duelBanks.find(topic);
     if (bank == server.data.duelBanks.end() || bank->second.size() < kDuelQuestions) {
         return {};
     }
+    // How often the players have met each question of the topic; its ids run from topic * 10^7.
+    const std::int64_t first = static_cast<std::int64_t>(topic) * kTopicIds;
+    std::unordered_map<std::uint64_t, std::int64_t> met;
+    for (const std::uint32_t accid : accids) {
+        auto rows = server.database.query("SELECT question, times FROM questions_met "
+                                          "WHERE accid = ? AND question >= ? AND question < ?",
+                                          accid, first, first + kTopicIds);
+        while (rows.next()) {
+            met[static_cast<std::uint64_t>(rows.integer(0))] += rows.integer(1);
+        }
+    }
     std::vector<std::uint64_t> pool = bank->second;
-    // The first seven places of a shuffle.
+    const auto timesMet = [&met](std::uint64_t id) {
+        const auto found = met.find(id);
+        return found == met.end() ? 0 : found->second;
+    };
+    std::stable_sort(pool.begin(), pool.end(),
+                     [&](std::uint64_t a, std::uint64_t b) { return timesMet(a) < timesMet(b); });
+    // The first seven places of a shuffle of the least met: each place is drawn among the questions met as
+    // seldom as the one that stands there.
     for (std::size_t i = 0; i < kDuelQuestions; ++i) {
-        const std::size_t pick = i + server.chance.below(static_cast<std::uint32_t>(pool.size() - i));
+        std::size_t tied = i + 1;
+        while (tied < pool.size() && timesMet(pool[tied]) == timesMet(pool[i])) {
+            ++tied;
+        }
+        const std::size_t pick = i + server.chance.below(static_cast<std::uint32_t>(tied - i));
         std::swap(pool[i], pool[pick]);
     }
     pool.resize(kDuelQuestions);
     return pool;
+}
+
+void noteQuestionsMet(Server& server, std::uint32_t accid, const std::vector<std::uint64_t>& questions) {
+    for (const std::uint64_t question : questions) {
+        server.database.run("INSERT INTO questions_met (accid, question, times) VALUES (?, ?, 1) "
+                            "ON CONFLICT (accid, question) DO UPDATE SET times = times + 1",
+                            accid, static_cast<std::int64_t>(question));
+    }
 }
 
 bool hasDuelStamina(Server& server, std::uint32_t accid) {
@@ -189,6 +223,7 @@ void addWisdom(Server& server, std::uint32_t accid, std::uint32_t topic, std::ui
     server.database.run("INSERT INTO topic_wisdom (accid, topic, wisdom) VALUES (?, ?, ?) ON CONFLICT (accid, topic) "
                         "DO UPDATE SET wisdom = MIN(4294967295, wisdom + excluded.wisdom)",
                         accid, topic, ofTopic);
+    wisdomChanged(server, accid);
 }
 
 msg::ChestInfo creditDuel(Server& server, std::uint32_t accid, std::uint32_t topic, msg::GameResultState outcome,
@@ -227,6 +262,11 @@ void installDuels(Server& server) {
             topic INTEGER NOT NULL,
             wisdom INTEGER NOT NULL,
             PRIMARY KEY (accid, topic));
+        CREATE TABLE IF NOT EXISTS questions_met (
+            accid INTEGER NOT NULL REFERENCES accounts (accid),
+            question INTEGER NOT NULL,
+            times INTEGER NOT NULL,
+            PRIMARY KEY (accid, question)) WITHOUT ROWID;
     )");
     server.snapshotParts.push_back([&server](std::uint32_t accid, msg::PlayerInfo& info) {
         listTopicWisdom(server, accid, *info.mutable_b_info()->mutable_wisdom_info());

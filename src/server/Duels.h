@@ -30,6 +30,8 @@ inline constexpr std::uint32_t kDuelRefused = 1;
 inline constexpr std::uint32_t kUnknownPlayer = 320;
 inline constexpr std::uint32_t kBadQuestions = 402;
 inline constexpr std::uint32_t kChallengeGone = 451;
+/// A challenge accepted while its challenger still plays it alone: it can be played once the scores are in.
+inline constexpr std::uint32_t kChallengerPlaying = 452;
 
 /// One player's side of a live game.
 struct DuelSide {
@@ -110,8 +112,13 @@ struct DuelArena {
 /// The arena of the server's duels.
 DuelArena& arena(Server& server);
 
-/// Seven distinct question ids of the topic's bank, in a drawn order; empty when the bank holds fewer.
-std::vector<std::uint64_t> drawDuelQuestions(Server& server, std::uint32_t topic);
+/// Seven distinct question ids of the topic's bank, in a drawn order; empty when the bank holds fewer. They are
+/// drawn among those that the players of `accids` have met least, together: questions none of them has met
+/// come first.
+std::vector<std::uint64_t> drawDuelQuestions(Server& server, std::uint32_t topic,
+                                             const std::vector<std::uint32_t>& accids);
+/// Keeps that the player has met the questions, for the questions of duels to come.
+void noteQuestionsMet(Server& server, std::uint32_t accid, const std::vector<std::uint64_t>& questions);
 
 /// Whether the player has the stamina point that a duel takes.
 bool hasDuelStamina(Server& server, std::uint32_t accid);

@@ -7,6 +7,7 @@
 #include "server/Features.h"
 #include "server/Names.h"
 #include "server/Server.h"
+#include "server/Social.h"
 
 #include <spdlog/spdlog.h>
 
@@ -99,6 +100,7 @@ void enter(Server& server, Connection& connection, const msg::EnterServer& reque
         server.database.run("UPDATE players SET nickname = ?, gender = ?, location = ?, imei = ? WHERE accid = ?",
                             request.nickname(), request.gender() != 0 ? 1 : 0,
                             clipped(request.location(), kMaxKeptText), clipped(request.imei(), kMaxKeptText), accid);
+        wisdomChanged(server, accid);
     } else if (!request.location().empty()) {
         // A returning player's client sends an empty name and gender 0, which say nothing.
         server.database.run("UPDATE players SET location = ? WHERE accid = ?",
@@ -125,6 +127,8 @@ void completeEntry(Server& server, const std::shared_ptr<Connection>& connection
     }
     response.set_result(0);
     response.set_server_time(static_cast<std::uint32_t>(server.now()));
+    // A snapshot that cannot be framed would keep the player out for good.
+    fitInFrame(response, *response.mutable_p_info()->mutable_b_friends()->mutable_friends()->mutable_friend_list());
     connection->send(response);
     for (const auto& push : entering.afterSnapshot) {
         push();

@@ -5,6 +5,7 @@
 #include "server/GameData.h"
 #include "server/Server.h"
 #include "server/Social.h"
+#include "wire/Frame.h"
 
 #include <spdlog/spdlog.h>
 
@@ -167,12 +168,23 @@ void listFriends(Server& server, std::uint32_t accid, google::protobuf::Repeated
         }
     }
     for (const std::uint32_t id : ids) {
+        // The game holds no more, and a longer list would not fit in one frame.
+        if (static_cast<std::size_t>(list.size()) >= kMaxFriends) {
+            break;
+        }
         msg::FriendInfo entry;
         if (!describePlayer(server, id, entry)) {
             continue;
         }
         entry.set_is_brain(gaveStaminaToday(server, accid, id) ? 1 : 0);
         *list.Add() = std::move(entry);
+    }
+}
+
+void fitInFrame(const google::protobuf::MessageLite& message,
+                google::protobuf::RepeatedPtrField<msg::FriendInfo>& list) {
+    while (message.ByteSizeLong() > kMaxSentBodyLength && !list.empty()) {
+        list.RemoveLast();
     }
 }
 
@@ -201,13 +213,15 @@ void installFollowing(Server& server) {
         Access::Entered, [&server](Connection& connection, const msg::SendBrainReq& request) {
             answer<msg::SendBrainResp>(connection, giveStamina(server, connection.accid(), request.accid()));
         });
-    server.platform.on<msg::GetFriendsDataReq>(Access::Entered, [&server](Connection& connection,
-                                                                          const msg::GetFriendsDataReq&) {
-        msg::GetFriendsDataResp response;
-        response.set_result(0);
-        listFriends(server, connection.accid(), *response.mutable_f_data()->mutable_friends()->mutable_friend_list());
-        connection.send(response);
-    });
+    server.platform.on<msg::GetFriendsDataReq>(
+        Access::Entered, [&server](Connection& connection, const msg::GetFriendsDataReq&) {
+            msg::GetFriendsDataResp response;
+            response.set_result(0);
+            auto& friends = *response.mutable_f_data()->mutable_friends()->mutable_friend_list();
+            listFriends(server, connection.accid(), friends);
+            fitInFrame(response, friends);
+            connection.send(response);
+        });
 }
 
 } // namespace mirvo::server

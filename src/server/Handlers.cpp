@@ -1,7 +1,6 @@
 #include "server/Handlers.h"
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 namespace mirvo::server {
 namespace {
@@ -31,12 +30,9 @@ void Handlers::dispatch(Connection& connection, std::uint32_t messageId, std::st
     }
     const auto found = m_entries.find(messageId);
     if (found == m_entries.end()) {
-        if (connection.stage() != Stage::Entered) {
-            connection.close(fmt::format("{} before entry", known->typeName));
-        } else {
-            spdlog::warn("connection {} sent {}, which this server does not handle", connection.number(),
-                         known->typeName);
-        }
+        // A request for another of the servers: the client is confused or hostile, and either way would
+        // otherwise cost a log line a frame.
+        connection.close(fmt::format("{}, which this server does not handle", known->typeName));
         return;
     }
     if (!mayUse(connection, found->second.access)) {

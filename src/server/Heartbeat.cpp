@@ -1,5 +1,6 @@
 // Heartbeats: the server sends them, with its clock, and the client answers each. The answers need no
-// reply, and a client that stops answering, say in the background, is left alone.
+// reply, and a client that stops answering, say in the background, is left alone until its connection has been
+// silent for the hour that an entered connection may be.
 
 #include "server/Heartbeat.h"
 

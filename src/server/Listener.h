@@ -2,6 +2,7 @@
 
 #include "server/Connection.h"
 #include "server/Handlers.h"
+#include "server/Timers.h"
 
 #include <asio/ip/tcp.hpp>
 
@@ -12,12 +13,17 @@ namespace mirvo::server {
 
 struct Server;
 
+/// Whether accepting failed for the one client alone, who gave up or whose network failed before it was
+/// accepted, so that the next may be accepted at once. Any other failure, such as running out of open files,
+/// would come back at once, in a loop.
+bool failedForOneClient(const asio::error_code& error);
+
 /// One of the TCP servers: accepts its clients and hands their frames to its handlers, each frame in one
 /// transaction.
 class Listener final : public ConnectionHost {
 public:
-    /// Listens on a free port of the address. Throws asio's system_error.
-    Listener(Server& server, Role role, const Handlers& handlers, const asio::ip::address_v4& address,
+    /// Listens on the port of the address, 0 for a free one. Throws asio's system_error.
+    Listener(Server& server, Role role, const Handlers& handlers, const asio::ip::tcp::endpoint& endpoint,
              std::size_t maxQueuedBytes);
     ~Listener() override;
 
@@ -32,6 +38,11 @@ public:
 
 private:
     void acceptMore();
+    /// Waits a moment before accepting again, when the server has run out of what a connection needs or accepting
+    /// fails for another reason that no client can mend.
+    void pauseAccepting(const asio::error_code& error);
+    /// Drops the connections that have been silent too long, and comes back in a while.
+    void dropSilent();
 
     Server& m_server;
     Role m_role;
@@ -40,6 +51,10 @@ private:
     asio::ip::tcp::acceptor m_acceptor;
     std::uint16_t m_port = 0;
     std::unordered_map<const Connection*, std::shared_ptr<Connection>> m_connections;
+    Timer m_acceptAgain;
+    bool m_acceptPaused = false;
+    Timer m_nextSweep;
+    std::int64_t m_lastSweep = 0;
 };
 
 } // namespace mirvo::server

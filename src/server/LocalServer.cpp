@@ -12,8 +12,12 @@
 #include <asio/signal_set.hpp>
 #include <fmt/format.h>
 #include <sodium.h>
+#include <spdlog/spdlog.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <system_error>
 
@@ -21,6 +25,27 @@ namespace mirvo::server {
 
 /// Database file inside the data folder.
 constexpr char kDatabaseFile[] = "mirvo-server.sqlite";
+
+namespace {
+
+/// Makes the data folder where it is missing, open to its owner alone: it holds password hashes, feedback and
+/// delivery addresses. A folder that is there already keeps its permissions, since it may be the operator's.
+void makePrivateFolder(const std::filesystem::path& folder, std::error_code& error) {
+    if (std::filesystem::is_directory(folder, error) || folder.empty()) {
+        return;
+    }
+    if (folder.has_parent_path()) {
+        std::filesystem::create_directories(folder.parent_path(), error);
+        if (error) {
+            return;
+        }
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error.assign(errno, std::generic_category());
+    }
+}
+
+} // namespace
 
 struct LocalServer::Impl {
     explicit Impl(ServerOptions given);
@@ -55,6 +80,9 @@ LocalServer::Impl::Impl(ServerOptions given)
     if (sodium_init() < 0) {
         throw StartError("cannot start: libsodium does not work on this machine");
     }
+    // A reader of the log, or a client, that goes away must not end the process with a signal: the write fails
+    // instead, and the servers go on.
+    std::signal(SIGPIPE, SIG_IGN);
     asio::error_code addressError;
     const auto address = asio::ip::make_address_v4(options.listenAddress, addressError);
     if (addressError) {
@@ -62,7 +90,7 @@ LocalServer::Impl::Impl(ServerOptions given)
     }
 
     std::error_code folderError;
-    std::filesystem::create_directories(options.dataDir, folderError);
+    makePrivateFolder(options.dataDir, folderError);
     const auto databasePath = options.dataDir / kDatabaseFile;
     try {
         if (folderError) {
@@ -84,20 +112,44 @@ LocalServer::Impl::Impl(ServerOptions given)
         throw StartError(fmt::format("cannot open the database {}: {}", databasePath.string(), error.what()));
     }
 
-    try {
-        login = std::make_unique<Listener>(*server, Role::Login, server->login, address, options.maxQueuedBytes);
-        platform =
-            std::make_unique<Listener>(*server, Role::Platform, server->platform, address, options.maxQueuedBytes);
-        battle = std::make_unique<Listener>(*server, Role::Battle, server->battle, address, options.maxQueuedBytes);
-    } catch (const std::system_error& error) {
-        throw StartError(fmt::format("cannot listen on {}: {}", options.listenAddress, error.code().message()));
+    // A port left at 0 takes its place beside the configuration port, or a free one when that is free too.
+    const auto portOf = [&](std::uint16_t port, int besideConfig) {
+        if (port != 0 || options.configPort == 0) {
+            return port;
+        }
+        const int beside = options.configPort + besideConfig;
+        if (beside > 65535) {
+            throw StartError(fmt::format("cannot listen on {}:{}: no such port; choose the servers' ports one by one",
+                                         options.listenAddress, beside));
+        }
+        return static_cast<std::uint16_t>(beside);
+    };
+    const auto listen = [&](Role role, const Handlers& handlers, std::uint16_t port) {
+        try {
+            return std::make_unique<Listener>(*server, role, handlers, asio::ip::tcp::endpoint(address, port),
+                                              options.maxQueuedBytes);
+        } catch (const std::system_error& error) {
+            throw StartError(
+                fmt::format("cannot listen on {}:{}: {}", options.listenAddress, port, error.code().message()));
+        }
+    };
+    const std::uint16_t loginPort = portOf(options.loginPort, 1);
+    // The port that games join is tried first, so that a second server on it says so.
+    if (loginPort != 0) {
+        config = std::make_unique<ConfigServer>(options.listenAddress, options.configPort, loginPort);
     }
+    login = listen(Role::Login, server->login, loginPort);
+    platform = listen(Role::Platform, server->platform, portOf(options.platformPort, 2));
+    battle = listen(Role::Battle, server->battle, portOf(options.battlePort, 3));
     server->platformPort = platform->port();
     server->battlePort = battle->port();
     if (!address.is_unspecified()) {
         server->publicAddress = options.listenAddress;
     }
-    config = std::make_unique<ConfigServer>(options.listenAddress, options.configPort, login->port());
+    if (!config) {
+        config = std::make_unique<ConfigServer>(options.listenAddress, options.configPort, login->port());
+    }
+    server->beginTurn();
 }
 
 LocalServer::Impl::~Impl() {
@@ -107,6 +159,9 @@ LocalServer::Impl::~Impl() {
         if (listener) {
             listener->closeAll();
         }
+    }
+    if (server) {
+        server->commitTurn();
     }
 }
 
@@ -118,6 +173,9 @@ std::size_t LocalServer::Impl::pollOnce() {
     std::size_t handled = loop.poll();
     handleDue();
     handled += loop.poll();
+    // What the turn's handlers changed is committed at once, and only then do their replies go out.
+    server->commitTurn();
+    server->beginTurn();
     return handled;
 }
 
@@ -143,6 +201,26 @@ std::uint16_t LocalServer::platformPort() const {
 
 std::uint16_t LocalServer::battlePort() const {
     return m_impl->battle->port();
+}
+
+std::optional<std::filesystem::path> LocalServer::damagedDatabase() const {
+    if (!m_impl->server->databaseDamaged) {
+        return std::nullopt;
+    }
+    return m_impl->options.dataDir / kDatabaseFile;
+}
+
+std::optional<LocalServer::StoredAccount> LocalServer::newestAccount() const {
+    try {
+        auto row = m_impl->database->query(
+            "SELECT accname, is_visitor FROM accounts ORDER BY created_at DESC, accid DESC LIMIT 1");
+        if (row.next()) {
+            return StoredAccount{row.text(0), row.integer(1) != 0};
+        }
+    } catch (const DatabaseError& error) {
+        spdlog::error("the accounts cannot be read: {}", error.what());
+    }
+    return std::nullopt;
 }
 
 void LocalServer::poll() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,9 +27,14 @@ inline constexpr std::int64_t kLongestCompetitionInterval = 7 * 24 * 3600;
 struct ServerOptions {
     /// The dotted IPv4 address to listen on; "0.0.0.0" listens on every address.
     std::string listenAddress = "127.0.0.1";
-    /// The configuration server's port, which clients are given; 0 picks a free one. The other servers
-    /// always take free ports, which the configuration server and the login server tell.
+    /// The configuration server's port, which clients are given; 0 picks a free one for every server.
     std::uint16_t configPort = 9011;
+    /// The login, platform and battle servers' ports, which the configuration server and the login server tell;
+    /// 0 takes the configuration port's next first, second and third, so that they stay put from one start to
+    /// the next and a firewall can let them in.
+    std::uint16_t loginPort = 0;
+    std::uint16_t platformPort = 0;
+    std::uint16_t battlePort = 0;
     /// Where the database is kept; created when missing.
     std::filesystem::path dataDir;
     /// Where the baked data files are looked for, in order; empty for the game's own.
@@ -69,6 +75,15 @@ public:
     /// Polls until nothing is left to do and no password is being hashed: what clients sent before the call
     /// has been answered. A stepped clock does not move meanwhile, so hashing takes no time on it.
     void settle();
+
+    /// The database file, once a request has found it damaged.
+    std::optional<std::filesystem::path> damagedDatabase() const;
+    /// The account created last that the database holds: its name and whether it is a visitor's.
+    struct StoredAccount {
+        std::string name;
+        bool visitor = false;
+    };
+    std::optional<StoredAccount> newestAccount() const;
 
     /// Runs until `stop`, following the clock in real time.
     void run();

@@ -4,13 +4,14 @@
 
 #include "server/Accounts.h"
 #include "server/Features.h"
+#include "server/Names.h"
 #include "server/Server.h"
 
 #include <sodium.h>
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace mirvo::server {
 namespace {
@@ -20,15 +21,18 @@ constexpr std::uint32_t kEmptyAccount = 109;
 constexpr std::uint32_t kAccountTaken = 111;
 constexpr std::uint32_t kBadCredentials = 114;
 constexpr std::uint32_t kCheckFailed = 102;
+constexpr std::uint32_t kServerBusy = 104;
 constexpr std::uint32_t kServerFault = 105;
 
 /// The longest account name and password accepted; the client's boxes take 15 characters.
 constexpr std::size_t kMaxAccountName = 64;
 constexpr std::size_t kMaxPassword = 128;
+constexpr std::size_t kMinPassword = 6;
 
 /// Visitors' clients log in with the same well-known password ever after, so the name is what keeps a
-/// visitor account to its device: 14 random characters of 36 give 72 bits. The client keeps at most 15.
-constexpr std::size_t kVisitorNameLength = 15;
+/// visitor account to its device: 11 random characters of 36 give 56 bits, far beyond guessing over the wire.
+/// Twelve in all, the most that the registration form asks of a name, so that a visitor can note and type it.
+constexpr std::size_t kVisitorNameLength = 12;
 
 std::string newVisitorName() {
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -39,9 +43,11 @@ std::string newVisitorName() {
     return name;
 }
 
-bool isAcceptableName(const std::string& name) {
-    return !name.empty() && name.size() <= kMaxAccountName &&
-           std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+/// What a new account may be named and protected with. Names are shown to other players and written to the log,
+/// so they must be clean text; the game's form asks for a password of six characters or more.
+bool isAcceptableCredentials(const std::string& name, const std::string& password) {
+    return !name.empty() && name.size() <= kMaxAccountName && isCleanText(name) && password.size() >= kMinPassword &&
+           password.size() <= kMaxPassword;
 }
 
 /// One login attempt, from the request to the one answer.
@@ -67,6 +73,9 @@ public:
 
 private:
     void createVisitor() {
+        if (!admitted(std::nullopt)) {
+            return;
+        }
         background(
             [self = shared_from_this()] {
                 self->m_hash = PasswordHasher::hash(self->m_server.settings.visitorPassword);
@@ -90,12 +99,14 @@ private:
         if (request.accname().empty()) {
             return refuse(kEmptyAccount);
         }
-        if (!isAcceptableName(request.accname()) || request.password().empty() ||
-            request.password().size() > kMaxPassword) {
+        if (!isAcceptableCredentials(request.accname(), request.password())) {
             return refuse(kCheckFailed);
         }
         if (findAccount(m_server.database, request.accname())) {
             return refuse(kAccountTaken);
+        }
+        if (!admitted(std::nullopt)) {
+            return;
         }
         background([self = shared_from_this()] { self->m_hash = PasswordHasher::hash(self->m_request.password()); },
                    [self = shared_from_this()] {
@@ -124,9 +135,11 @@ private:
         if (request.accname().empty()) {
             return refuse(kEmptyAccount);
         }
-        if (!isAcceptableName(request.accname()) || request.password().empty() ||
-            request.password().size() > kMaxPassword) {
+        if (!isAcceptableCredentials(request.accname(), request.password())) {
             return refuse(kCheckFailed);
+        }
+        if (!admitted(visitor->accname)) {
+            return;
         }
         m_visitor = *visitor;
         background(
@@ -139,6 +152,9 @@ private:
             },
             [self = shared_from_this()] {
                 const auto now = findAccount(self->m_server.database, self->m_visitor.accname);
+                if (!self->m_matches) {
+                    self->m_permit.wrong();
+                }
                 if (!self->m_matches || !now || !now->isVisitor || now->accid != self->m_visitor.accid) {
                     return self->registerAccount();
                 }
@@ -167,6 +183,9 @@ private:
         if (!account || request.password().size() > kMaxPassword) {
             return refuse(kBadCredentials);
         }
+        if (!admitted(account->accname)) {
+            return;
+        }
         m_visitor = *account;
         background(
             [self = shared_from_this()] {
@@ -174,20 +193,41 @@ private:
             },
             [self = shared_from_this()] {
                 if (!self->m_matches) {
+                    self->m_permit.wrong();
                     return self->refuse(kBadCredentials);
                 }
                 self->accept(self->m_visitor.accid, self->m_visitor.accname);
             });
     }
 
+    /// Takes the permit for one password check of the account, or for the hash of a new account's password, or
+    /// refuses the attempt when its address or the account has asked for too many.
+    bool admitted(std::optional<std::string_view> account) {
+        m_permit = {};
+        const std::string address = m_connection->remoteAddress();
+        const std::int64_t now = m_server.clock.wallMilliseconds();
+        m_permit =
+            account ? m_server.guesses.admit(address, *account, now) : m_server.guesses.admitNewAccount(address, now);
+        if (!m_permit) {
+            refuse(kServerBusy);
+            return false;
+        }
+        return true;
+    }
+
     /// Hashing runs on its own thread; the answer comes back in a transaction of its own.
     template <class Work, class Done>
     void background(Work work, Done done) {
-        m_server.hasher.submit(std::move(work), [self = shared_from_this(), done = std::move(done)] {
-            if (!self->m_connection->isOpen()) {
-                return;
+        const int check = ++m_checks;
+        m_server.hasher.submit(std::move(work), [self = shared_from_this(), done = std::move(done), check] {
+            if (self->m_connection->isOpen()) {
+                self->m_server.transact(self->m_connection.get(), done);
             }
-            self->m_server.transact(self->m_connection.get(), done);
+            // The limits live on the server's thread, where the check gives its place back, unless `done` has
+            // begun another.
+            if (self->m_checks == check) {
+                self->m_permit = {};
+            }
         });
     }
 
@@ -223,6 +263,8 @@ private:
     Account m_visitor;
     std::string m_hash;
     bool m_matches = false;
+    GuessLimits::Permit m_permit;
+    int m_checks = 0;
 };
 
 } // namespace

@@ -51,7 +51,7 @@ void startMatch(Server& server, Connection& connection, const msg::StartMatchReq
     }
     answer<msg::StartMatchResp>(connection, 0);
     if (const std::uint32_t opponent = takeOpponent(server, topic, accid)) {
-        startLiveDuel(server, topic, drawDuelQuestions(server, topic), {opponent, accid}, 0);
+        startLiveDuel(server, topic, drawDuelQuestions(server, topic, {opponent, accid}), {opponent, accid}, 0);
         return;
     }
     duels.waiting[topic].push_back(accid);
@@ -100,7 +100,9 @@ void matchRobot(Server& server, Connection& connection, const msg::MatchRobotReq
     duels.robotGames[accid] = {robot, topic};
     response.set_result(0);
     response.set_robot_id(robot);
-    for (const std::uint64_t id : drawDuelQuestions(server, topic)) {
+    const std::vector<std::uint64_t> questions = drawDuelQuestions(server, topic, {accid});
+    noteQuestionsMet(server, accid, questions);
+    for (const std::uint64_t id : questions) {
         response.add_question_list(id);
     }
     connection.send(response);

@@ -8,6 +8,8 @@
 #include "server/Features.h"
 #include "server/GameData.h"
 #include "server/Server.h"
+#include "server/Social.h"
+#include "tables/TextHelpers.h"
 
 #include <spdlog/spdlog.h>
 
@@ -16,7 +18,8 @@ namespace {
 
 constexpr std::uint32_t kBadName = 150;
 
-/// Whether the bytes are well-formed UTF-8 without control characters.
+} // namespace
+
 bool isCleanText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
@@ -58,8 +61,6 @@ bool isCleanText(std::string_view text) {
     return true;
 }
 
-} // namespace
-
 std::optional<std::string> nicknameProblem(const GameData& data, std::string_view nickname) {
     if (nickname.empty()) {
         return "it is empty";
@@ -74,7 +75,7 @@ std::optional<std::string> nicknameProblem(const GameData& data, std::string_vie
         return "it is no clean text";
     }
     for (const auto& word : data.bannedWords) {
-        if (nickname.find(word) != std::string_view::npos) {
+        if (holdsWordAnyCase(nickname, word)) {
             return "it holds a banned word";
         }
     }
@@ -93,6 +94,7 @@ void installNames(Server& server) {
                 return;
             }
             server.database.run("UPDATE players SET nickname = ? WHERE accid = ?", request.nickname(), accid);
+            wisdomChanged(server, accid);
             response.set_result(0);
             connection.send(response);
             // The client does nothing on the change's success: the snapshot is what takes it on.

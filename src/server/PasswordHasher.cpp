@@ -3,15 +3,21 @@
 #include <asio/post.hpp>
 #include <sodium.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace mirvo::server {
 
-PasswordHasher::PasswordHasher(asio::io_context& loop) : m_loop(loop) {
+PasswordHasher::PasswordHasher(asio::io_context& loop, unsigned workers) : m_loop(loop) {
     if (sodium_init() < 0) {
         throw std::runtime_error("libsodium could not start");
     }
-    m_thread = std::thread([this] { work(); });
+    if (workers == 0) {
+        workers = std::max(1u, std::thread::hardware_concurrency());
+    }
+    for (unsigned i = 0; i < workers; ++i) {
+        m_threads.emplace_back([this] { work(); });
+    }
 }
 
 PasswordHasher::~PasswordHasher() {
@@ -20,7 +26,9 @@ PasswordHasher::~PasswordHasher() {
         m_stopping = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    for (std::thread& thread : m_threads) {
+        thread.join();
+    }
 }
 
 std::string PasswordHasher::hash(const std::string& password) {
@@ -58,6 +66,8 @@ void PasswordHasher::work() {
             m_jobs.pop_front();
         }
         job.first();
+        // What the work held goes here, so that what outlives it is let go on the server's thread, with `done`.
+        job.first = nullptr;
         asio::post(m_loop, [this, done = std::move(job.second)] {
             --m_outstanding;
             done();

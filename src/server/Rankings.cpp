@@ -9,7 +9,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace mirvo::server {
 namespace {
@@ -33,33 +40,15 @@ std::uint32_t robotRun(std::uint32_t accid, Measure measure) {
     return measure == Measure::WinRun ? 1 + accid % 9 : 1 + accid / 7 % 6;
 }
 
-std::vector<Row> everybody(Server& server, Measure measure) {
-    std::vector<Row> rows;
-    const std::int64_t week = weekOf(server.today());
-    {
-        auto row = server.database.query(
-            "SELECT p.accid, p.nickname, p.gender, p.wisdom, p.location, p.icon_id, "
-            "CASE WHEN r.week = ? THEN r.best_win_run ELSE 0 END, CASE WHEN r.week = ? THEN r.best_loss_run ELSE 0 END "
-            "FROM players p LEFT JOIN game_records r USING (accid) WHERE p.nickname <> ''",
-            week, week);
-        while (row.next()) {
-            const auto number = [&row](int column) { return static_cast<std::uint32_t>(row.integer(column)); };
-            Row entry{number(0), row.text(1), number(2), number(3), row.text(4), number(5), 0};
-            entry.value = measure == Measure::Wisdom   ? entry.wisdom
-                          : measure == Measure::WinRun ? number(6)
-                                                       : number(7);
-            rows.push_back(std::move(entry));
-        }
-    }
-    for (const RobotProfile& robot : server.data.robots) {
-        Row entry{robot.accid, robot.nickname, robot.gender, robot.wisdom, robot.location, robot.iconId, 0};
-        entry.value = measure == Measure::Wisdom ? robot.wisdom : robotRun(robot.accid, measure);
-        rows.push_back(std::move(entry));
-    }
-    // Ties go to the older account.
-    std::sort(rows.begin(), rows.end(),
-              [](const Row& a, const Row& b) { return a.value != b.value ? a.value > b.value : a.accid < b.accid; });
-    return rows;
+Row robotRow(const RobotProfile& robot, Measure measure) {
+    Row row{robot.accid, robot.nickname, robot.gender, robot.wisdom, robot.location, robot.iconId, 0};
+    row.value = measure == Measure::Wisdom ? robot.wisdom : robotRun(robot.accid, measure);
+    return row;
+}
+
+/// Ties go to the older account.
+bool ahead(const Row& a, const Row& b) {
+    return a.value != b.value ? a.value > b.value : a.accid < b.accid;
 }
 
 void addRow(msg::SyncRank& reply, const Row& row, std::size_t position, bool withRun) {
@@ -76,23 +65,137 @@ void addRow(msg::SyncRank& reply, const Row& row, std::size_t position, bool wit
     }
 }
 
+/// A named player's row, or nothing.
+std::optional<Row> playerRow(Server& server, std::uint32_t accid) {
+    auto row = server.database.query(
+        "SELECT nickname, gender, wisdom, location, icon_id FROM players WHERE accid = ? AND nickname <> ''", accid);
+    if (!row.next()) {
+        return std::nullopt;
+    }
+    const auto number = [&row](int column) { return static_cast<std::uint32_t>(row.integer(column)); };
+    return Row{accid, row.text(0), number(1), number(2), row.text(3), number(4), number(2)};
+}
+
+} // namespace
+
+/// Every named player and robot in the order of the national list, kept as the wisdom changes, so that a list
+/// or a rank costs a walk down a tree and never a read of every player.
+struct WisdomOrder {
+    /// Higher wisdom first, then the older account.
+    using Key = std::pair<std::int64_t, std::uint32_t>;
+    static Key keyOf(std::uint32_t accid, std::uint32_t wisdom) { return {-static_cast<std::int64_t>(wisdom), accid}; }
+
+    __gnu_pbds::tree<Key, __gnu_pbds::null_type, std::less<>, __gnu_pbds::rb_tree_tag,
+                     __gnu_pbds::tree_order_statistics_node_update>
+        order;
+    std::unordered_map<std::uint32_t, std::uint32_t> wisdomOf;
+    std::unordered_map<std::uint32_t, const RobotProfile*> robots;
+
+    void place(std::uint32_t accid, std::optional<std::uint32_t> wisdom) {
+        if (const auto found = wisdomOf.find(accid); found != wisdomOf.end()) {
+            order.erase(keyOf(accid, found->second));
+            wisdomOf.erase(found);
+        }
+        if (wisdom) {
+            order.insert(keyOf(accid, *wisdom));
+            wisdomOf.emplace(accid, *wisdom);
+        }
+    }
+    /// From 1; 0 for an id not listed.
+    std::uint32_t rankOf(std::uint32_t accid) const {
+        const auto found = wisdomOf.find(accid);
+        return found == wisdomOf.end()
+                   ? 0
+                   : static_cast<std::uint32_t>(order.order_of_key(keyOf(accid, found->second)) + 1);
+    }
+    std::optional<Row> rowOf(Server& server, std::uint32_t accid) const {
+        if (const auto robot = robots.find(accid); robot != robots.end()) {
+            return robotRow(*robot->second, Measure::Wisdom);
+        }
+        return playerRow(server, accid);
+    }
+};
+
+namespace {
+
+WisdomOrder& wisdomOrder(Server& server) {
+    return *server.wisdomOrder;
+}
+
+/// Reads the players' wisdom once, as the server starts.
+void loadWisdomOrder(Server& server) {
+    auto order = std::make_shared<WisdomOrder>();
+    for (const RobotProfile& robot : server.data.robots) {
+        order->robots.emplace(robot.accid, &robot);
+        order->place(robot.accid, robot.wisdom);
+    }
+    auto row = server.database.query("SELECT accid, wisdom FROM players WHERE nickname <> ''");
+    while (row.next()) {
+        order->place(static_cast<std::uint32_t>(row.integer(0)), static_cast<std::uint32_t>(row.integer(1)));
+    }
+    server.wisdomOrder = std::move(order);
+}
+
 void wisdomList(Server& server, std::uint32_t accid, msg::SyncRank& reply) {
-    const auto rows = everybody(server, Measure::Wisdom);
-    for (std::size_t i = 0; i < rows.size() && i < kListedRows; ++i) {
-        addRow(reply, rows[i], i, false);
+    const WisdomOrder& order = wisdomOrder(server);
+    std::size_t position = 0;
+    for (auto key = order.order.begin(); key != order.order.end() && position < kListedRows; ++key) {
+        if (const auto row = order.rowOf(server, key->second)) {
+            addRow(reply, *row, position++, false);
+        }
     }
     // The player who is not among them sees where they stand, below the list.
-    const auto own = std::find_if(rows.begin(), rows.end(), [accid](const Row& row) { return row.accid == accid; });
-    if (own != rows.end() && static_cast<std::size_t>(own - rows.begin()) >= kListedRows) {
-        addRow(reply, *own, static_cast<std::size_t>(own - rows.begin()), false);
+    const std::uint32_t rank = order.rankOf(accid);
+    if (rank > kListedRows) {
+        if (const auto row = order.rowOf(server, accid)) {
+            addRow(reply, *row, rank - 1, false);
+        }
     }
 }
 
+/// The week's longest runs: the players' from the index of the week's records, merged with the robots'.
 void runList(Server& server, Measure measure, msg::SyncRank& reply) {
-    const auto rows = everybody(server, measure);
+    std::vector<Row> rows;
+    {
+        auto row = server.database.query(
+            measure == Measure::WinRun
+                ? "SELECT p.accid, p.nickname, p.gender, p.wisdom, p.location, p.icon_id, r.best_win_run "
+                  "FROM game_records r JOIN players p USING (accid) WHERE r.week = ? AND r.best_win_run > 0 "
+                  "AND p.nickname <> '' ORDER BY r.best_win_run DESC, r.accid LIMIT ?"
+                : "SELECT p.accid, p.nickname, p.gender, p.wisdom, p.location, p.icon_id, r.best_loss_run "
+                  "FROM game_records r JOIN players p USING (accid) WHERE r.week = ? AND r.best_loss_run > 0 "
+                  "AND p.nickname <> '' ORDER BY r.best_loss_run DESC, r.accid LIMIT ?",
+            weekOf(server.today()), kListedRows);
+        while (row.next()) {
+            const auto number = [&row](int column) { return static_cast<std::uint32_t>(row.integer(column)); };
+            rows.push_back(Row{number(0), row.text(1), number(2), number(3), row.text(4), number(5), number(6)});
+        }
+    }
+    for (const RobotProfile& robot : server.data.robots) {
+        rows.push_back(robotRow(robot, measure));
+    }
+    std::sort(rows.begin(), rows.end(), ahead);
     for (std::size_t i = 0; i < rows.size() && i < kListedRows && rows[i].value > 0; ++i) {
         addRow(reply, rows[i], i, true);
     }
+}
+
+/// Every named player and robot in the national list's order, read whole: only for the weekly prizes.
+std::vector<Row> everybody(Server& server) {
+    std::vector<Row> rows;
+    {
+        auto row = server.database.query(
+            "SELECT accid, nickname, gender, wisdom, location, icon_id FROM players WHERE nickname <> ''");
+        while (row.next()) {
+            const auto number = [&row](int column) { return static_cast<std::uint32_t>(row.integer(column)); };
+            rows.push_back(Row{number(0), row.text(1), number(2), number(3), row.text(4), number(5), number(3)});
+        }
+    }
+    for (const RobotProfile& robot : server.data.robots) {
+        rows.push_back(robotRow(robot, Measure::Wisdom));
+    }
+    std::sort(rows.begin(), rows.end(), ahead);
+    return rows;
 }
 
 /// The diamonds of the weekly prize for a place in the national list.
@@ -123,7 +226,7 @@ void payWeeklyPrizes(Server& server) {
         return;
     }
     server.database.run("UPDATE wisdom_prizes_paid SET week = ?", week);
-    const auto rows = everybody(server, Measure::Wisdom);
+    const auto rows = everybody(server);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].accid < kFirstPlayerId) {
             continue;
@@ -142,15 +245,25 @@ void payWeeklyPrizes(Server& server) {
 } // namespace
 
 std::uint32_t wisdomRank(Server& server, std::uint32_t accid) {
-    const auto rows = everybody(server, Measure::Wisdom);
-    const auto own = std::find_if(rows.begin(), rows.end(), [accid](const Row& row) { return row.accid == accid; });
-    return own == rows.end() ? 0 : static_cast<std::uint32_t>(own - rows.begin() + 1);
+    return wisdomOrder(server).rankOf(accid);
+}
+
+void wisdomChanged(Server& server, std::uint32_t accid) {
+    // Once committed, the player's place follows what the database holds; a change rolled back moves nothing.
+    server.database.afterCommit([&server, accid] {
+        const auto wisdom =
+            server.database.integer("SELECT wisdom FROM players WHERE accid = ? AND nickname <> ''", accid);
+        wisdomOrder(server).place(accid, wisdom ? std::optional(static_cast<std::uint32_t>(*wisdom)) : std::nullopt);
+    });
 }
 
 void installRankings(Server& server) {
     server.database.execute(R"(
         CREATE TABLE IF NOT EXISTS wisdom_prizes_paid (week INTEGER NOT NULL);
+        CREATE INDEX IF NOT EXISTS game_records_by_win_run ON game_records (week, best_win_run DESC, accid);
+        CREATE INDEX IF NOT EXISTS game_records_by_loss_run ON game_records (week, best_loss_run DESC, accid);
     )");
+    loadWisdomOrder(server);
 
     server.rankLists[msg::RT_IQ] = [&server](std::uint32_t accid, msg::SyncRank& reply) {
         wisdomList(server, accid, reply);

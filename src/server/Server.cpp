@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <ctime>
 
 namespace mirvo::server {
@@ -42,11 +43,58 @@ std::string Server::addressFor(const Connection& connection) const {
     return publicAddress.empty() ? connection.localAddress() : publicAddress;
 }
 
+namespace {
+
+/// What a turn gathers before it commits: a commit costs about as much as a few transactions, and every reply
+/// of the turn waits for it, so a busy turn commits every so many transactions or milliseconds.
+constexpr std::size_t kTransactionsPerCommit = 128;
+constexpr auto kLongestUncommitted = std::chrono::milliseconds(2);
+
+} // namespace
+
+void Server::beginTurn() {
+    m_inTurn = true;
+    database.openGroup();
+}
+
+void Server::commitTurn() {
+    if (!m_inTurn) {
+        return;
+    }
+    m_inTurn = false;
+    auto connections = std::exchange(m_turnConnections, {});
+    try {
+        database.commitGroup();
+    } catch (const std::exception& error) {
+        spdlog::error("{} requests failed together and changed nothing: {}", connections.size(), error.what());
+        for (const auto& weak : connections) {
+            if (const auto connection = weak.lock()) {
+                connection->close("the server could not complete its request");
+            }
+        }
+    }
+}
+
 void Server::transact(Connection* connection, const std::function<void()>& body) {
+    if (m_inTurn && !database.inTransaction() && database.groupSize() > 0 &&
+        (database.groupSize() >= kTransactionsPerCommit ||
+         std::chrono::steady_clock::now() - m_groupStarted >= kLongestUncommitted)) {
+        commitTurn();
+        beginTurn();
+    }
+    if (m_inTurn && database.groupSize() == 0) {
+        m_groupStarted = std::chrono::steady_clock::now();
+    }
     try {
         database.transaction(body);
+        if (connection && m_inTurn) {
+            m_turnConnections.push_back(connection->weak_from_this());
+        }
     } catch (const std::exception& error) {
         spdlog::error("a request failed and changed nothing: {}", error.what());
+        if (const auto* failure = dynamic_cast<const DatabaseError*>(&error); failure && failure->damaged()) {
+            databaseDamaged = true;
+        }
         if (connection) {
             connection->close("the server could not complete its request");
         }

@@ -5,6 +5,7 @@
 #include "server/Connection.h"
 #include "server/Database.h"
 #include "server/GameData.h"
+#include "server/GuessLimits.h"
 #include "server/Handlers.h"
 #include "server/PasswordHasher.h"
 #include "server/Sessions.h"
@@ -13,6 +14,7 @@
 
 #include <asio/io_context.hpp>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +25,7 @@
 namespace mirvo::server {
 
 struct DuelArena;
+struct WisdomOrder;
 
 /// Settings that the operator may change.
 struct Settings {
@@ -73,6 +76,7 @@ struct Server {
     Chance& chance;
     Sessions sessions;
     Presence presence;
+    GuessLimits guesses;
 
     Handlers login;
     Handlers platform;
@@ -93,6 +97,8 @@ struct Server {
 
     /// The duels being matched, played and awaited.
     std::shared_ptr<DuelArena> duels;
+    /// The national list's order, kept as the players' wisdom changes.
+    std::shared_ptr<WisdomOrder> wisdomOrder;
 
     /// Where clients reach the platform and battle servers, for the replies that tell them.
     std::uint16_t platformPort = 0;
@@ -100,6 +106,8 @@ struct Server {
     /// The address clients are told to use; empty when the server listens on every address, in which case
     /// they are told the address they reached it at.
     std::string publicAddress;
+    /// Set once a request met a damaged page of the database file.
+    bool databaseDamaged = false;
 
     std::int64_t now() const { return clock.wallSeconds(); }
     /// Today on the server's local calendar, as YYYYMMDD: days change where the client's day test sees them.
@@ -108,8 +116,21 @@ struct Server {
     std::string addressFor(const Connection& connection) const;
 
     /// Runs `body` in one transaction. A fault rolls it back, is logged and costs the connection, if any, that
-    /// the work was for; the server goes on.
+    /// the work was for; the server goes on. Inside a turn of the loop the transaction is one of the turn's,
+    /// which commit together at its end, or earlier once a turn has gathered many.
     void transact(Connection* connection, const std::function<void()>& body);
+
+    /// Opens a turn: the transactions from now on commit together at `commitTurn`.
+    void beginTurn();
+    /// Commits the turn's transactions, whose replies go out only now. When that fails, nothing of the turn is
+    /// kept: it is logged, and every connection that the turn worked for is closed.
+    void commitTurn();
+
+private:
+    /// The connections that the open turn has worked for.
+    std::vector<std::weak_ptr<Connection>> m_turnConnections;
+    bool m_inTurn = false;
+    std::chrono::steady_clock::time_point m_groupStarted;
 };
 
 } // namespace mirvo::server

@@ -37,6 +37,10 @@ void listTopicWisdom(Server& server, std::uint32_t accid,
 /// The players and robots that the player follows, in the order they were followed, each marked when the player
 /// gave them stamina today.
 void listFriends(Server& server, std::uint32_t accid, google::protobuf::RepeatedPtrField<msg::FriendInfo>& list);
+/// Drops the last friends of `list`, a part of `message`, until the message fits in one frame: a reply that could
+/// not be framed would never come. Whatever the database holds, the rest of what carries friends stays small.
+void fitInFrame(const google::protobuf::MessageLite& message,
+                google::protobuf::RepeatedPtrField<msg::FriendInfo>& list);
 
 /// A mail to put in a player's box.
 struct NewMail {
@@ -75,6 +79,8 @@ void recordGame(Server& server, std::uint32_t accid, GameKind kind, DuelEnd end 
 
 /// The player's or robot's place in the national wisdom list, from 1; 0 for an unknown id.
 std::uint32_t wisdomRank(Server& server, std::uint32_t accid);
+/// Moves the player in the national list once the running transaction has changed their wisdom or name.
+void wisdomChanged(Server& server, std::uint32_t accid);
 
 /// The Monday that starts the week of the server's day, as YYYYMMDD; weekly lists and streaks start there.
 std::int64_t weekOf(std::int64_t day);

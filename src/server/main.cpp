@@ -30,8 +30,16 @@ int serve(int argc, char** argv) {
     app.add_option("--listen", options.listenAddress, "The IPv4 address to listen on (0.0.0.0 for every one)")
         ->capture_default_str()
         ->type_name("ADDRESS");
-    app.add_option("--port", options.configPort, "The configuration port that clients join; 0 picks a free one")
+    app.add_option("--port", options.configPort,
+                   "The configuration port that clients join; the login, platform and battle servers take the three "
+                   "after it unless set one by one. 0 picks free ports for all")
         ->capture_default_str()
+        ->type_name("PORT");
+    app.add_option("--login-port", options.loginPort, "The login server's port (default: --port + 1)")
+        ->type_name("PORT");
+    app.add_option("--platform-port", options.platformPort, "The platform server's port (default: --port + 2)")
+        ->type_name("PORT");
+    app.add_option("--battle-port", options.battlePort, "The battle server's port (default: --port + 3)")
         ->type_name("PORT");
     app.add_option("--data-dir", dataDir,
                    fmt::format("Where the accounts are kept (default {})", defaultDataDir().string()))
@@ -46,7 +54,10 @@ int serve(int argc, char** argv) {
     spdlog::set_pattern("%Y-%m-%d %H:%M:%S %l %v");
     try {
         mirvo::server::LocalServer server(options);
-        std::printf("listening on %s:%u\n", server.address().c_str(), unsigned(server.configPort()));
+        // The first port is the one that games join; the others must be open to them too.
+        std::printf("listening on %s:%u, login %u, platform %u, battle %u\n", server.address().c_str(),
+                    unsigned(server.configPort()), unsigned(server.loginPort()), unsigned(server.platformPort()),
+                    unsigned(server.battlePort()));
         std::fflush(stdout);
         server.runUntilSignalled();
     } catch (const mirvo::server::StartError& error) {

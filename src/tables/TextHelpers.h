@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace mirvo {
 
@@ -37,6 +38,10 @@ std::string GetStrByValue(const char* text, const char* key, char separator);
 /// The bytes after the first byte of the first `begin` up to the first `end`: with "(" and ")", the text inside
 /// the first pair of brackets. The empty text when a marker is missing or the end comes first.
 std::string strcut(const char* text, const char* begin, const char* end);
+
+/// True when the text holds the word, ASCII letters matched in either case: a banned word is banned however it
+/// is written.
+bool holdsWordAnyCase(std::string_view text, std::string_view word);
 
 /// The decimal text of the value.
 std::string itostr(int value);

@@ -13,7 +13,7 @@ constexpr auto kCatalogue = std::to_array<MessageEntry>({
 #undef MIRVO_MESSAGE_ENTRY
 });
 
-static_assert(kCatalogue.size() == 109);
+static_assert(kCatalogue.size() == 110);
 static_assert(std::ranges::is_sorted(kCatalogue, {}, &MessageEntry::id), "the lookup relies on rising ids");
 static_assert(std::ranges::adjacent_find(kCatalogue, {}, &MessageEntry::id) == kCatalogue.end(), "an id twice");
 
@@ -31,7 +31,7 @@ const MessageEntry* findMessage(std::uint32_t id) {
 
 std::string_view messageLogName(std::uint32_t id) {
     const MessageEntry* entry = findMessage(id);
-    return entry && entry->logName == LogName::Logged ? entry->typeName : std::string_view();
+    return entry ? entry->typeName : std::string_view("unknown message");
 }
 
 } // namespace mirvo

@@ -11,7 +11,7 @@ namespace mirvo {
 /// Who sends a message: the client, a server, either, or nobody (an id that is reserved but never used).
 enum class Direction : std::uint8_t { ToServer, ToClient, Both, Listed };
 
-/// Whether the message's type name appears in log lines. Thirteen ids have always been logged without one.
+/// Whether the message's type name appears in log lines. Fourteen ids are logged without one.
 enum class LogName : std::uint8_t { Logged, Unlogged };
 
 // Every message id, once: X(type of the body, id, direction, log name). The high byte of an id names
@@ -120,6 +120,7 @@ enum class LogName : std::uint8_t { Logged, Unlogged };
     X(GetActivityAwardReq, 0x0D01, ToServer, Logged)                                                                   \
     X(GetActivityAwardResp, 0x0D02, ToClient, Logged)                                                                  \
     X(AddShareNumReq, 0x0D03, ToServer, Unlogged)                                                                      \
+    X(AddShareNumResp, 0x0D04, ToClient, Unlogged)                                                                     \
     X(GetPrivilegeCodeAwardReq, 0x0D05, ToServer, Unlogged)                                                            \
     X(GetPrivilegeCodeAwardResp, 0x0D06, ToClient, Unlogged)                                                           \
     X(SetAchievementReq, 0x0E01, ToServer, Logged)                                                                     \
@@ -152,7 +153,8 @@ std::span<const MessageEntry> messageCatalogue();
 /// The catalogue's row for a wire id, or null for an id it does not know.
 const MessageEntry* findMessage(std::uint32_t id);
 
-/// The name that log lines show for an id: its message type's name, or empty when it has none.
+/// The name that log lines show for an id: its message type's name, also for the ids once logged without one, so
+/// that every line names its message; "unknown message" for an id not catalogued.
 std::string_view messageLogName(std::uint32_t id);
 
 /// The message type that the body of a frame with this id holds: `MessageType<MessageId::LoginRequest>`.

@@ -1,6 +1,8 @@
 #include "MirrorRenderer.h"
 
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace mirvo::bench {
 
@@ -16,6 +18,20 @@ MirrorRenderer::MirrorRenderer(Renderer& game) : m_game(game) {
     const std::uint32_t white = 0xffffffff;
     m_white = SDL_CreateTexture(m_bare, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
     SDL_UpdateTexture(m_white, nullptr, &white, 4);
+    // A picture of smooth colour, opaque everywhere, as a screen's background is.
+    const int width = m_surface->w;
+    const int height = m_surface->h;
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto red = static_cast<std::uint32_t>(255 * x / width);
+            const auto green = static_cast<std::uint32_t>(255 * y / height);
+            picture[static_cast<std::size_t>(y) * width + x] = 0xff000000u | (0x60u << 16) | (green << 8) | red;
+        }
+    }
+    m_floor = SDL_CreateTexture(m_bare, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_UpdateTexture(m_floor, nullptr, picture.data(), width * 4);
+    SDL_SetTextureBlendMode(m_floor, SDL_BLENDMODE_NONE);
 }
 
 MirrorRenderer::~MirrorRenderer() {
@@ -23,6 +39,7 @@ MirrorRenderer::~MirrorRenderer() {
         SDL_DestroyTexture(copy.second);
     }
     SDL_DestroyTexture(m_white);
+    SDL_DestroyTexture(m_floor);
     SDL_DestroyRenderer(m_bare);
     SDL_FreeSurface(m_surface);
 }
@@ -100,10 +117,16 @@ void MirrorRenderer::drawTriangles(const Texture* texture, std::span<const Verte
     const BlendMode mode = blend;
     Call call{.kind = Call::Kind::Draw, .texture = bareTexture(texture)};
     call.blend = mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (const auto quads = uprightQuads(vertices, indices, texture ? texture->width() : 1,
-                                        texture ? texture->height() : 1, texture == nullptr)) {
-        call.kind = Call::Kind::Copy;
+    if (const auto quads =
+            uprightQuads(vertices, indices, texture ? texture->pixelWidth() : 1, texture ? texture->pixelHeight() : 1,
+                         texture == nullptr, texture && texture->shrunk())) {
+        // As the game's renderer does: opaque rectangles copied without blending, plain ones filled.
         for (const SdlQuad& quad : *quads) {
+            const bool opaque = blend == BlendMode::Alpha && quad.colour.a == 255 && (!texture || texture->opaque());
+            call.kind = !texture && blend == BlendMode::Alpha ? Call::Kind::Fill : Call::Kind::Copy;
+            call.blend = opaque                        ? SDL_BLENDMODE_NONE
+                         : mode == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                                       : SDL_BLENDMODE_BLEND;
             call.quad = quad;
             current().push_back(call);
         }
@@ -165,6 +188,9 @@ void MirrorRenderer::replay() {
             case Call::Kind::Copy:
                 copyQuad(m_bare, call.texture, call.quad, call.blend);
                 break;
+            case Call::Kind::Fill:
+                fillQuad(m_bare, call.quad, call.blend);
+                break;
             case Call::Kind::Clip:
                 SDL_RenderSetClipRect(m_bare, call.clip ? &*call.clip : nullptr);
                 break;
@@ -172,6 +198,13 @@ void MirrorRenderer::replay() {
         }
         SDL_RenderPresent(m_bare);
     }
+}
+
+void MirrorRenderer::drawFloorFrame() {
+    SDL_SetRenderTarget(m_bare, nullptr);
+    SDL_RenderSetClipRect(m_bare, nullptr);
+    SDL_RenderCopy(m_bare, m_floor, nullptr, nullptr);
+    SDL_RenderPresent(m_bare);
 }
 
 } // namespace mirvo::bench

@@ -33,6 +33,9 @@ public:
     std::size_t bytesMade() const { return m_madeBytes; }
     /// Draws every recorded frame once with bare SDL calls.
     void replay();
+    /// The floor of a frame: one opaque picture of the output's size copied over the whole output, without
+    /// blending, and presented.
+    void drawFloorFrame();
 
     Size outputSize() const override { return m_game.outputSize(); }
     TextureRef createTexture(const Image& image) override;
@@ -47,7 +50,7 @@ public:
 
 private:
     struct Call {
-        enum class Kind { Target, Clear, Draw, Copy, Clip } kind;
+        enum class Kind { Target, Clear, Draw, Copy, Fill, Clip } kind;
         SDL_Texture* texture = nullptr;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
@@ -65,6 +68,7 @@ private:
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_bare = nullptr;
     SDL_Texture* m_white = nullptr;
+    SDL_Texture* m_floor = nullptr;
     /// The bare copy of each of the game's textures, by the game's texture; a dead one is replaced when its
     /// address comes again.
     std::map<const Texture*, std::pair<std::weak_ptr<Texture>, SDL_Texture*>> m_copies;

@@ -1,7 +1,7 @@
 // mirvo-bench: the game's speed and memory, each measure against its reference in the same run. It plays the real
 // game through the driver, in software and without a display, and prints one table in Markdown.
 //
-//     mirvo-bench [--frames N] [--rounds N] [--only tour,frames,scroll,rounds,server]
+//     mirvo-bench [--frames N] [--rounds N] [--clients N,N] [--only tour,frames,scroll,rounds,server]
 
 #include "MirrorRenderer.h"
 #include "ServerLoad.h"
@@ -10,29 +10,37 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/TableView.h"
+#include "engine/TextureCache.h"
 #include "game/kit/Routes.h"
 #include "game/model/DataManagement.h"
 #include "game/model/GameEnums.h"
+#include "game/screens/menu/MainMenuScene.h"
 #include "game/screens/play/GameScene.h"
+#include "game/screens/social/RankingListLayer.h"
 #include "journeys/GuidedDuel.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mirvo::bench {
@@ -183,72 +191,114 @@ double timeFrames(drive::Driver& driver, int frames, const std::function<void()>
 
 struct Screen {
     const char* name;
-    bool page; ///< over the menu, rather than a scene of its own
-    std::function<Handle<Node>()> make;
+    /// The main menu's entry that opens it.
+    int entry;
 };
 
 std::vector<Screen> tourScreens() {
-    Routes& to = Seam<Routes>::get();
     return {
-        {"settings", true, [&to] { return to.settingsPage(); }},
-        {"tasks", true, [&to] { return to.tasksPage(); }},
-        {"friends", true, [&to] { return to.friendsPage(); }},
-        {"mail", true, [&to] { return to.mailPage(); }},
-        {"rankings", true, [&to] { return to.rankingPage(); }},
-        {"exchange", true, [&to] { return to.exchangePage(); }},
-        {"activities", true, [&to] { return to.activitiesPage(); }},
-        {"shop", true, [&to] { return to.shopPage(); }},
-        {"own card", true, [&to] { return to.playerCard(0, 0); }},
-        {"achievements", false, [&to] { return to.achievementsScene(); }},
-        {"shake gift", false, [&to] { return to.shakeGiftScene(); }},
-        {"challenges", false, [&to] { return to.challengeInboxScene(); }},
-        {"growth road", false, [&to] { return to.growthRoadScene(); }},
-        {"duel topics", false, [&to] { return to.topicChoiceScene(); }},
-        {"competition", false, [&to] { return to.competitionScene(); }},
+        {"settings", MainMenuScene::kSettings},       {"tasks", MainMenuScene::kTasks},
+        {"friends", MainMenuScene::kFriends},         {"mail", MainMenuScene::kMail},
+        {"rankings", MainMenuScene::kRanking},        {"exchange", MainMenuScene::kExchange},
+        {"activities", MainMenuScene::kActivities},   {"shop", MainMenuScene::kShop},
+        {"own card", MainMenuScene::kOwnZone},        {"achievements", MainMenuScene::kAchievements},
+        {"shake gift", MainMenuScene::kShake},        {"challenges", MainMenuScene::kChallenges},
+        {"growth road", MainMenuScene::kGrowthRoad},  {"duel topics", MainMenuScene::kDuel},
+        {"competition", MainMenuScene::kCompetition},
     };
 }
 
 struct Opened {
-    double milliseconds = -1;     ///< negative when the screen is not built
-    double buildMilliseconds = 0; ///< of that, making the screen before its first frame
-    std::size_t labelsDrawn = 0;  ///< label textures made for its first frame
+    double milliseconds = -1;    ///< negative when the menu has no such entry or it opened nothing
+    int frames = 0;              ///< frames run from the tap to the finished screen
+    std::size_t labelsDrawn = 0; ///< label textures made meanwhile
     std::size_t textureBytes = 0;
 };
 
-/// Opens a screen and draws the first frame that shows it: the CPU time that took, and the bytes of all textures
-/// while it shows.
-Opened openOnce(drive::Driver& driver, const Screen& screen) {
-    const double start = threadMilliseconds();
-    const std::size_t labels = Label::rasterisedCount();
-    Handle<Node> made = screen.make();
-    if (!made) {
+/// The menu entry of the running scene with this tag, shown or in a part of the menu that is folded away.
+MenuItem* menuEntry(Node& node, int tag) {
+    if (auto* item = dynamic_cast<MenuItem*>(&node); item && item->tag() == tag) {
+        return item;
+    }
+    for (const auto& child : node.children()) {
+        if (MenuItem* found = menuEntry(*child, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+/// Opens a screen as the tap on its menu entry does, and runs frames until the screen is shown with all its
+/// pictures: the CPU time from the tap to the end of that frame, and the bytes of all textures while it shows. The
+/// entry is activated as a finger lifted from it activates it, since the menu's guide for a new player covers
+/// some entries. The servers answer in the same frames, on the stepped clock.
+Opened openOnce(drive::Driver& driver, const Screen& screen, const std::function<void()>& shown = {}) {
+    Director& director = *Director::getInstance();
+    MenuItem* entry = director.runningScene() ? menuEntry(*director.runningScene(), screen.entry) : nullptr;
+    if (!entry) {
         return {};
     }
-    const double built = threadMilliseconds() - start;
-    Node* shown = made.get();
-    if (screen.page) {
-        Director::getInstance()->runningScene()->addChild(std::move(made), 50);
-    } else {
-        showScene(std::move(made));
+    Scene* scene = director.runningScene();
+    // Pages open over the menu's screen, which the scene holds.
+    Node* menu = findNode<MainMenuScene>(*scene);
+    if (!menu) {
+        return {};
     }
-    driver.step(kFrameSeconds);
+    const std::vector<Handle<Node>> before = menu->children();
+    const auto opened = [&] { return director.runningScene() != scene || menu->children().size() > before.size(); };
+    const std::size_t labels = Label::rasterisedCount();
+    const double start = threadMilliseconds();
+    entry->activate();
+    int frames = 0;
+    constexpr int kMostFrames = 600;
+    while (frames < kMostFrames && (frames == 0 || !opened() || TextureCache::getInstance()->pendingLoads() > 0)) {
+        driver.step(kFrameSeconds);
+        ++frames;
+    }
     const double spent = threadMilliseconds() - start;
+    if (!opened()) {
+        return {};
+    }
     const std::size_t labelsDrawn = Label::rasterisedCount() - labels;
     driver.step(1.5);
+    if (shown) {
+        shown();
+    }
     const std::size_t textures = driver.stats().textureBytes;
-    if (screen.page) {
-        shown->removeFromParent();
+    if (director.runningScene() == scene) {
+        // A page over the menu: whatever came after the tap goes again.
+        for (const Handle<Node>& child : std::vector<Handle<Node>>(menu->children())) {
+            if (std::find(before.begin(), before.end(), child) == before.end()) {
+                child->removeFromParent();
+            }
+        }
     } else {
         Seam<Routes>::get().openMainMenu();
     }
     driver.step(1);
-    return {spent, built, labelsDrawn, textures};
+    return {spent, frames, labelsDrawn, textures};
 }
 
-void tour() {
+/// Where the tour writes a picture of each screen, when it does, the size it draws at, and the player's data
+/// that it leaves behind, when it does.
+struct TourPictures {
+    std::filesystem::path folder;
+    std::filesystem::path profile;
+    int width = 540;
+    int height = 960;
+};
+
+void tour(const TourPictures& pictures) {
     resetPeakMemory();
-    drive::Driver driver;
+    drive::Driver driver(drive::Driver::Options{
+        .dataDir = pictures.profile, .outputWidth = pictures.width, .outputHeight = pictures.height});
+    const auto shoot = [&](const std::string& name) {
+        if (!pictures.folder.empty()) {
+            driver.shot(pictures.folder / (name + ".png"));
+        }
+    };
     reachMainMenu(driver);
+    shoot("menu");
     // Making the visitor's account hashes its password on the game's own server, in this process: memory that a
     // game on a shared server never spends, so the tour's peak starts after it.
     const double loginPeak = static_cast<double>(statusKilobytes("VmHWM")) / 1024.0;
@@ -262,7 +312,7 @@ void tour() {
     std::string worstFirstName;
     std::string worstAgainName;
     for (const Screen& screen : tourScreens()) {
-        const Opened opened = openOnce(driver, screen);
+        const Opened opened = openOnce(driver, screen, [&] { shoot(screen.name); });
         const double first = opened.milliseconds;
         peakTextures = std::max(peakTextures, opened.textureBytes);
         const Opened reopened = openOnce(driver, screen);
@@ -272,11 +322,10 @@ void tour() {
             continue;
         }
         std::fprintf(stderr,
-                     "open %-13s first %6.1f ms (built in %5.1f, %3zu labels), again %6.1f ms (built in %5.1f, %3zu "
-                     "labels), textures %5.1f MB, peak so far %4ld MB\n",
-                     screen.name, first, opened.buildMilliseconds, opened.labelsDrawn, again,
-                     reopened.buildMilliseconds, reopened.labelsDrawn, megabytes(opened.textureBytes),
-                     statusKilobytes("VmHWM") / 1024);
+                     "open %-13s first %6.1f ms (%2d frames, %3zu labels), again %6.1f ms (%2d frames, %3zu labels), "
+                     "textures %5.1f MB, peak so far %4ld MB\n",
+                     screen.name, first, opened.frames, opened.labelsDrawn, again, reopened.frames,
+                     reopened.labelsDrawn, megabytes(opened.textureBytes), statusKilobytes("VmHWM") / 1024);
         if (first > worstFirst) {
             worstFirst = first;
             worstFirstName = screen.name;
@@ -288,25 +337,27 @@ void tour() {
     }
     Seam<Routes>::get().openLevelPage(1);
     driver.step(1.5);
+    shoot("level page");
     enterLevel(driver);
     driver.step(3);
+    shoot("answer scene");
     peakTextures = std::max(peakTextures, driver.stats().textureBytes);
     Seam<Routes>::get().openMainMenu();
     driver.step(1);
 
-    report({"opening a screen, the first time (slowest: " + worstFirstName + ")",
+    report({"opening a screen from the tap, the first time (slowest: " + worstFirstName + ")",
             fmt::format("{:.1f} frames ({:.1f} ms)", worstFirst / kFrameMilliseconds, worstFirst), "1 frame = 16.7 ms",
-            "at most 3 frames", worstFirst <= 3 * kFrameMilliseconds});
-    report({"opening a screen again (slowest: " + worstAgainName + ")",
+            "at most 2 frames", worstFirst <= 2 * kFrameMilliseconds});
+    report({"opening a screen from the tap again (slowest: " + worstAgainName + ")",
             fmt::format("{:.1f} frames ({:.1f} ms)", worstAgain / kFrameMilliseconds, worstAgain), "1 frame = 16.7 ms",
             "at most 1 frame", worstAgain <= kFrameMilliseconds});
     const double peak = static_cast<double>(statusKilobytes("VmHWM")) / 1024.0;
     report({"peak memory over the tour", fmt::format("{:.0f} MB resident", peak),
             fmt::format("textures at most {:.0f} MB; {:.0f} MB at the login", megabytes(peakTextures), loginPeak),
-            "200 MB", peak <= 200});
+            "at most 150 MB", peak <= 150});
 }
 
-// ---- Frames against bare SDL replaying the same draw calls ----
+// ---- Frames against the floor: one opaque picture copied over the whole output ----
 
 struct FrameMeasure {
     const char* name;
@@ -338,13 +389,17 @@ TableView* openRanking(drive::Driver& driver, int count) {
     need(page != nullptr, "the ranking page");
     Director::getInstance()->runningScene()->addChild(page, 50);
     driver.step(1);
-    driver.tap("全国榜");
+    // As a tap on the tab would, which the menu's guide for a new player may cover.
+    MenuItem* national = menuEntry(*page, RankingListLayer::kNationalTab);
+    need(national != nullptr, "the national list's tab");
+    national->activate();
     driver.step(1);
     fillRanking(count);
     TableView* table = findNode<TableView>(*page);
     need(table != nullptr, "the ranking's list");
     table->reloadData();
     driver.step(0.2);
+    need(table->innerSize().height > table->viewSize().height, "a national list longer than the page");
     return table;
 }
 
@@ -363,7 +418,14 @@ std::function<void()> scroller(TableView* table) {
     };
 }
 
-void framesAgainstBareSdl(int frames) {
+/// Frames on the stepped clock in which the game drew, of `frames`, and their CPU time per frame.
+std::pair<std::uint64_t, double> drawnFrames(drive::Driver& driver, int frames) {
+    const std::uint64_t before = Director::getInstance()->drawnFrameCount();
+    const double spent = timeFrames(driver, frames);
+    return {Director::getInstance()->drawnFrameCount() - before, spent};
+}
+
+void framesAgainstTheFloor(int frames) {
     std::unique_ptr<MirrorRenderer> mirror;
     drive::Driver driver(drive::Driver::Options{.wrapRenderer = [&mirror](Renderer& game) {
         mirror = std::make_unique<MirrorRenderer>(game);
@@ -382,36 +444,49 @@ void framesAgainstBareSdl(int frames) {
          },
          {}},
     };
-    // Each measure's frames in turns, each turn timed and at once replayed, so that both sides of a turn meet the
-    // same load of the machine; the medians of the turns.
+    // Each measure's frames in turns, each turn timed and at once the floor and the replay, so that all three
+    // meet the same load of the machine; the medians of the turns.
     constexpr int kTurns = 5;
     const int framesEach = std::max(1, frames / kTurns);
     for (const FrameMeasure& measure : measures) {
         measure.enter(driver);
-        const auto each = ranking ? scroller(ranking) : std::function<void()>{};
+        const auto move = ranking ? scroller(ranking) : std::function<void()>{};
         driver.step(1);
-        std::vector<double> games, bares, ratios;
-        std::size_t texturesMade = 0;
-        double bytesMade = 0;
+        if (!ranking) {
+            // Still, or with only its clock and animations: frames are drawn when something moved.
+            const auto [drawn, spent] = drawnFrames(driver, 120);
+            const bool still = std::string_view(measure.name) == "the main menu";
+            report({std::string("frames drawn in 2 s of ") + measure.name,
+                    fmt::format("{} of 120, {:.2f} ms a frame", drawn, spent), "frames in which something moved",
+                    still ? "none" : "only those", !still || drawn == 0});
+        }
+        // Each timed frame is drawn in full, as if its picture had been lost.
+        const auto each = [&move] {
+            if (move) {
+                move();
+            }
+            Director::getInstance()->redraw();
+        };
+        std::vector<double> games, floors, bares, ratios;
         for (int turn = 0; turn < kTurns; ++turn) {
-            // The same frames are timed and recorded, so both sides draw the same; keeping the calls costs the
-            // game's side a little, which only makes the comparison stricter.
             mirror->startRecording();
             games.push_back(timeFrames(driver, framesEach, each));
             mirror->stopRecording();
-            const double start = threadMilliseconds();
+            double start = threadMilliseconds();
             mirror->replay();
             bares.push_back((threadMilliseconds() - start) / framesEach);
-            ratios.push_back(games.back() / bares.back());
-            texturesMade += mirror->texturesMade();
-            bytesMade += megabytes(mirror->bytesMade());
+            start = threadMilliseconds();
+            for (int i = 0; i < framesEach; ++i) {
+                mirror->drawFloorFrame();
+            }
+            floors.push_back((threadMilliseconds() - start) / framesEach);
+            ratios.push_back(games.back() / floors.back());
         }
         const double ratio = median(ratios);
-        std::fprintf(stderr, "%s: %zu textures made in %d frames, %.1f MB\n", measure.name, texturesMade,
-                     kTurns * framesEach, bytesMade);
-        report({std::string("a frame of ") + measure.name, fmt::format("{:.2f} ms", median(games)),
-                fmt::format("bare SDL {:.2f} ms: {:.2f} times", median(bares), ratio), "at most 1.25 times",
-                ratio <= 1.25});
+        report({std::string("a frame of ") + measure.name + ", drawn in full", fmt::format("{:.2f} ms", median(games)),
+                fmt::format("floor {:.2f} ms: {:.1f} times; bare SDL replaying the same draws {:.2f} ms",
+                            median(floors), ratio, median(bares)),
+                "at most 3 times the floor", ratio <= 3});
     }
 }
 
@@ -430,7 +505,10 @@ void scrolling(int frames) {
             TableView* table = openRanking(driver, counts[i]);
             const auto each = scroller(table);
             driver.step(0.5);
+            const std::uint64_t drawn = Director::getInstance()->drawnFrameCount();
             spent[i].push_back(timeFrames(driver, frames, each));
+            need(Director::getInstance()->drawnFrameCount() - drawn == static_cast<std::uint64_t>(frames),
+                 "a frame drawn for each step of the scroll");
             Seam<Routes>::get().openMainMenu();
             driver.step(1);
         }
@@ -482,13 +560,44 @@ void rounds(int count) {
             late.textureBytes <= early.textureBytes});
 }
 
-void server() {
-    const ServerLoadResult result = measureServerLoad({});
-    report({fmt::format("`mirvo-server` with {} clients duelling on loopback: 99th-percentile score at the opponent",
-                        result.clients),
-            fmt::format("{:.2f} ms, {} of {} answers lost", result.serverP99, result.lost, result.sent),
-            fmt::format("bare echo server {:.2f} ms: {:.2f} times", result.echoP99, result.serverP99 / result.echoP99),
-            "no answer lost; at most 5 times", result.lost == 0 && result.serverP99 <= 5 * result.echoP99});
+void server(const std::vector<int>& clientCounts) {
+    // Each client holds a platform and a battle connection on both sides; the server is a process of its own.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    for (const int clients : clientCounts) {
+        const ServerLoadResult result = measureServerLoad({clients, 100});
+        report(
+            {fmt::format("`mirvo-server` with {} clients duelling on loopback: 99th-percentile score at the "
+                         "opponent",
+                         result.clients),
+             fmt::format("{:.2f} ms (the last answers {:.2f} ms), {} of {} answers lost", result.serverP99,
+                         result.lastAnswerP99, result.lost, result.sent),
+             fmt::format("bare echo server {:.2f} ms: {:.2f} times", result.echoP99, result.serverP99 / result.echoP99),
+             "no answer lost; at most 3 times", result.lost == 0 && result.serverP99 <= 3 * result.echoP99});
+        report({fmt::format("server memory for each of {} clients entered and duelling", result.clients),
+                fmt::format("{:.1f} KB", result.kilobytesPerClient), "19 to 20 KB before", "at most 20 KB",
+                result.kilobytesPerClient <= 20});
+        if (clients == clientCounts.front()) {
+            const double hash = passwordHashMilliseconds();
+            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+            const double possible = parallelHashesPerSecond(cores);
+            report({fmt::format("new visitors logged in a second, {} at once", result.clients),
+                    fmt::format("{:.0f}", result.loginsPerSecond),
+                    fmt::format("{} threads hashing side by side {:.0f} a second ({} cores ÷ {:.0f} ms a hash = "
+                                "{:.0f}): {:.0f} %",
+                                cores, possible, cores, hash, cores * 1000.0 / hash,
+                                100 * result.loginsPerSecond / possible),
+                    "at least 80 %", result.loginsPerSecond >= 0.8 * possible});
+        }
+    }
+    const auto [few, many] = compareRankingReplies(20, 100'000);
+    report({"the national list with 100,000 accounts, asked for by the last player",
+            fmt::format("median {:.2f} ms, 99th percentile {:.2f} ms", many.median, many.p99),
+            fmt::format("20 accounts: median {:.2f} ms; {:.2f} times", few.median, many.median / few.median),
+            "at most 1 ms; at most 2 times", many.median <= 1 && many.median <= 2 * few.median});
 }
 
 } // namespace
@@ -502,10 +611,25 @@ int measure(int argc, char** argv) {
     int frames = 300;
     int roundCount = 100;
     std::vector<std::string> only;
+    TourPictures pictures;
+    std::string size = "540x960";
+    app.add_option("--shots", pictures.folder, "Writes a picture of each screen of the tour into this folder");
+    app.add_option("--profile", pictures.profile,
+                   "Keeps the tour's player in this folder, for the game's --data-dir, as on the main menu");
+    app.add_option("--size", size, "The tour's picture in pixels, such as 1080x1920");
+    std::vector<int> clients{500, 1000, 2000, 5000};
     app.add_option("--frames", frames, "Frames timed for each frame measure")->check(CLI::PositiveNumber);
     app.add_option("--rounds", roundCount, "Rounds of menu, level and duel topics")->check(CLI::PositiveNumber);
     app.add_option("--only", only, "Only these measures: tour, frames, scroll, rounds, server")->delimiter(',');
+    app.add_option("--clients", clients, "The server load's numbers of clients, each an even number")
+        ->delimiter(',')
+        ->check(CLI::Range(2, 10000));
     CLI11_PARSE(app, argc, argv);
+    if (std::sscanf(size.c_str(), "%dx%d", &pictures.width, &pictures.height) != 2 || pictures.width <= 0 ||
+        pictures.height <= 0) {
+        std::fprintf(stderr, "mirvo-bench: --size is WIDTHxHEIGHT, such as 1080x1920\n");
+        return 2;
+    }
     // The table is what counts; the game's and the server's own lines would only hide it.
     mirvo::log::setLevel(mirvo::log::Level::Warning);
     spdlog::set_level(spdlog::level::warn);
@@ -513,10 +637,10 @@ int measure(int argc, char** argv) {
         return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
     };
     if (wanted("tour")) {
-        tour(); // first, so that its peak is the game's own
+        tour(pictures); // first, so that its peak is the game's own
     }
     if (wanted("frames")) {
-        framesAgainstBareSdl(frames);
+        framesAgainstTheFloor(frames);
     }
     if (wanted("scroll")) {
         scrolling(frames);
@@ -525,7 +649,7 @@ int measure(int argc, char** argv) {
         rounds(roundCount);
     }
     if (wanted("server")) {
-        server();
+        server(clients);
     }
     std::printf("| measure | measured | reference | reach | met |\n|---|---|---|---|---|\n");
     for (const Row& row : rows) {

@@ -46,7 +46,7 @@ def main():
         process = subprocess.Popen([game, "--data-dir", data], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                    env=environment)
         try:
-            window = xdotool("search", "--sync", "--onlyvisible", "--name", "^Mirvo$")[0]
+            window = xdotool("search", "--sync", "--onlyvisible", "--name", r" \(Mirvo\)$")[0]
             time.sleep(SETTLE_SECONDS)
             shown = share_of_a_core(process.pid, MEASURE_SECONDS)
             subprocess.run(["xprop", "-id", window, "-f", "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE",

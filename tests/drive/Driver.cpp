@@ -38,8 +38,6 @@
 namespace mirvo::drive {
 namespace {
 
-constexpr int kOutputWidth = 540;
-constexpr int kOutputHeight = 960;
 /// A tap holds the finger down this many frames; a drag moves it over this many.
 constexpr int kTapFrames = 4;
 /// In a long step, one frame of so many is drawn.
@@ -316,7 +314,7 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
     if (!fonts) {
         throw std::runtime_error("no font for Chinese text was found; install Noto Sans CJK SC");
     }
-    state.renderer = SdlRenderer::offscreen(kOutputWidth, kOutputHeight);
+    state.renderer = SdlRenderer::offscreen(state.options.outputWidth, state.options.outputHeight);
     if (!state.renderer) {
         throw std::runtime_error("cannot draw in memory");
     }
@@ -343,8 +341,11 @@ Driver::Driver(Options options) : m_state(std::make_unique<State>()) {
         state.options.wrapRenderer ? state.options.wrapRenderer(*state.renderer) : state.renderer.get();
     const Backend backend{renderer,         &*state.images,   &*state.glyphs,     &*state.audio,
                           &state.textInput, &state.clipboard, &*state.credentials};
-    state.app =
-        std::make_unique<Application>(backend, Application::Config{folder, bakedAssetsDirectory(), state.servers});
+    Application::Config config{folder, bakedAssetsDirectory(), state.servers, {}, {}};
+    if (state.server) {
+        state.server->tellGame(config);
+    }
+    state.app = std::make_unique<Application>(backend, std::move(config));
     state.bridge.emplace(state.clipboard, folder);
     state.bridge->reportDevice();
     random().seed(state.options.seed);
@@ -374,6 +375,16 @@ void Driver::tap(Vec2 point) {
     for (int i = 0; i < kTapFrames; ++i) {
         m_state->frame();
     }
+    m_state->touch(TouchPhase::Ended, point);
+    m_state->frame();
+}
+
+void Driver::press(Vec2 point) {
+    m_state->touch(TouchPhase::Began, point);
+    m_state->frame();
+}
+
+void Driver::release(Vec2 point) {
     m_state->touch(TouchPhase::Ended, point);
     m_state->frame();
 }

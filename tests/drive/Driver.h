@@ -41,6 +41,9 @@ public:
         double frameSeconds = 1.0 / 60.0;
         /// Whether every frame is drawn; a shot draws the screen in any case.
         bool draw = true;
+        /// The size of the picture drawn in memory, in pixels: a window's, at one or two pixels a point.
+        int outputWidth = 540;
+        int outputHeight = 960;
     };
 
     /// One node that the player can see.
@@ -71,6 +74,10 @@ public:
     void tap(Vec2 point);
     /// A finger put down at one point, moved to another over a few frames, and lifted.
     void drag(Vec2 from, Vec2 to);
+    /// A finger put down and held there, and the same finger lifted: a touch that lasts as long as the steps
+    /// between the two.
+    void press(Vec2 point);
+    void release(Vec2 point);
     /// Taps the middle of the topmost shown node whose text is `textOrTag`, or, for a number, whose tag it is.
     /// False when there is none.
     bool tap(std::string_view textOrTag);

@@ -79,20 +79,28 @@ class Player:
 class Together(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
-        self.server = subprocess.Popen([os.path.join(BIN, "mirvo-server"), "--port", "0", "--data-dir",
-                                        os.path.join(self.folder.name, "server")],
-                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=ENVIRONMENT)
-        ready = self.server.stdout.readline().split()
-        self.assertEqual(ready[:2], ["listening", "on"], ready or self.server.stderr.read())
-        self.address = ready[2]
+        self.start_server(0)
 
-    def tearDown(self):
+    def start_server(self, port):
+        """mirvo-server on the port and the three after it (free ones for 0), over the test's data."""
+        self.server = subprocess.Popen([os.path.join(BIN, "mirvo-server"), "--port", str(port), "--data-dir",
+                                        os.path.join(self.folder.name, "server")],
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=ENVIRONMENT)
+        ready = self.server.stdout.readline().split()
+        self.assertEqual(ready[:2], ["listening", "on"], ready)
+        self.address = ready[2].rstrip(",")
+
+    def stop_server(self):
         self.server.terminate()
         try:
             self.assertEqual(self.server.wait(timeout=30), 0)
         finally:
             self.server.stdout.close()
-            self.server.stderr.close()
+
+    def tearDown(self):
+        try:
+            self.stop_server()
+        finally:
             self.folder.cleanup()
 
     def test_two_players_join_one_server_each_with_an_account_of_their_own(self):

@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 
+#include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/MissingAssets.h"
@@ -80,6 +81,9 @@ TEST_F(DirectorTest, UnusedTexturesStayWithinTheBudgetTheLongestUnusedGoingFirst
         platform.addPicture(name, 100, 100);
     }
     platform.addPicture("small.png", 10, 10);
+    // Drawn at their own size, the pictures take as many bytes as they have pixels.
+    platform.renderer.output = {1080, 1920};
+    director().step(0);
     TextureCache& cache = *TextureCache::getInstance();
     cache.setBudget(2 * kBig + kSmall);
     const auto show = [](std::initializer_list<const char*> pictures) {
@@ -112,6 +116,41 @@ TEST_F(DirectorTest, UnusedTexturesStayWithinTheBudgetTheLongestUnusedGoingFirst
     EXPECT_EQ(liveTextureBytes(), 0u);
 }
 
+TEST_F(DirectorTest, PicturesAreShrunkAsTheyLoadToTheScaleOfTheWindowAndNeverEnlarged) {
+    struct Case {
+        Size output;
+        int pixelWidth;
+    };
+    const Case cases[] = {{{540, 960}, 50}, {{1080, 1920}, 100}, {{2160, 3840}, 100}, {{600, 600}, 31}};
+    int count = 0;
+    for (const Case& test : cases) {
+        platform.renderer.output = test.output;
+        director().step(0);
+        const std::string name = "picture" + std::to_string(count++) + ".png";
+        platform.addPicture(name, 100, 61);
+        const auto texture = TextureCache::getInstance()->texture(name);
+        EXPECT_EQ(texture->pixelWidth(), test.pixelWidth) << test.output.width;
+        EXPECT_EQ(texture->bytes(), static_cast<std::size_t>(texture->pixelWidth() * texture->pixelHeight() * 4));
+        // What is drawn of it keeps the picture's size.
+        EXPECT_EQ(texture->width(), 100);
+        EXPECT_EQ(texture->height(), 61);
+        EXPECT_EQ(Sprite::create(name)->contentSize(), (Size{100, 61}));
+    }
+    // A picture loaded in the background is shrunk too, and its grey copy.
+    platform.renderer.output = {540, 960};
+    director().step(0);
+    platform.addPicture("late.png", 40, 40);
+    TextureRef late;
+    TextureCache::getInstance()->loadAsync("late.png", [&](const TextureRef& texture) { late = texture; });
+    TextureCache::getInstance()->finishLoading();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->pixelWidth(), 20);
+    EXPECT_EQ(late->width(), 40);
+    const auto grey = TextureCache::getInstance()->grey(late);
+    EXPECT_EQ(grey->pixelWidth(), 20);
+    EXPECT_EQ(grey->width(), 40);
+}
+
 TEST_F(DirectorTest, BackgroundLoadingDecodesOffTheMainThreadAndDeliversInAFrame) {
     platform.addPicture("big.png", 64, 32);
     TextureRef delivered;
@@ -134,7 +173,52 @@ TEST_F(DirectorTest, FrameWithNothingChangedLoadsNoPictureAgain) {
     director().step(0);
     director().step(0);
     EXPECT_EQ(platform.renderer.texturesCreated, created);
-    EXPECT_EQ(platform.renderer.presented, 3);
+}
+
+TEST_F(DirectorTest, OnlyFramesThatShowSomethingNewAreDrawn) {
+    platform.addPicture("a.png", 8, 8);
+    platform.addPicture("b.png", 8, 8);
+    auto scene = Scene::create();
+    auto sprite = Sprite::create("a.png");
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    director().runScene(scene);
+    const auto presentedOver = [&](int frames) {
+        const int before = platform.renderer.presented;
+        for (int i = 0; i < frames; ++i) {
+            director().step(1.0f / 60);
+        }
+        return platform.renderer.presented - before;
+    };
+    EXPECT_EQ(presentedOver(5), 1) << "the first frame, then nothing";
+    EXPECT_EQ(director().drawnFrameCount(), 1u);
+
+    // A moving node draws every frame of its move, and nothing once it stands still again.
+    sprite->runAction(std::make_shared<MoveBy>(0.1f, Vec2{60, 0}));
+    EXPECT_EQ(presentedOver(10), 6);
+    EXPECT_EQ(presentedOver(10), 0);
+
+    // A change that moves nothing is seen too: a colour, another picture of the same size, a hidden node.
+    const std::function<void()> changes[] = {
+        [&] {
+            sprite->setColor({255, 0, 0});
+        },
+        [&] { sprite->setTexture("b.png"); },
+        [&] { sprite->setVisible(false); },
+        [&] { scene->addChild(Sprite::create("a.png")); },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_EQ(presentedOver(3), 1);
+    }
+
+    // A window that was covered has lost its picture; a shot drew over the one shown.
+    director().redraw();
+    EXPECT_EQ(presentedOver(3), 1);
+    director().draw();
+    EXPECT_EQ(presentedOver(3), 1);
+    platform.renderer.output = {1080, 1920};
+    EXPECT_EQ(presentedOver(3), 1) << "a window of another size";
 }
 
 } // namespace

@@ -110,6 +110,19 @@ std::optional<Image> FakeImageCodec::decode(std::span<const std::byte> file) con
     return Image{width, height, std::vector<std::uint8_t>(width * height * 4, 255)};
 }
 
+Image FakeImageCodec::resized(const Image& image, int width, int height) const {
+    Image result{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int fromX = x * image.width / width;
+            const int fromY = y * image.height / height;
+            std::copy_n(&image.pixels[(static_cast<std::size_t>(fromY) * image.width + fromX) * 4], 4,
+                        &result.pixels[(static_cast<std::size_t>(y) * width + x) * 4]);
+        }
+    }
+    return result;
+}
+
 bool FakeImageCodec::writePng(const Image& image, const std::string& path) const {
     written[path] = image;
     return true;

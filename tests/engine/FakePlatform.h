@@ -16,8 +16,8 @@ namespace mirvo::testing {
 class FakeTexture final : public Texture {
 public:
     FakeTexture(int width, int height, Image image) : m_width(width), m_height(height), image(std::move(image)) {}
-    int width() const override { return m_width; }
-    int height() const override { return m_height; }
+    int pixelWidth() const override { return m_width; }
+    int pixelHeight() const override { return m_height; }
 
 private:
     int m_width;
@@ -78,6 +78,8 @@ public:
 class FakeImageCodec final : public ImageCodec {
 public:
     std::optional<Image> decode(std::span<const std::byte> file) const override;
+    /// The nearest pixel of the picture for each.
+    Image resized(const Image& image, int width, int height) const override;
     bool writePng(const Image& image, const std::string& path) const override;
 
     mutable std::map<std::string, Image> written;

@@ -39,6 +39,29 @@ TEST_F(LabelTest, PunctuationNeverStartsALineAndBracketsNeverEndOne) {
     EXPECT_EQ(label->contentSize().width, 60); // "《" goes down with what it opens: "一二" and "《三》"
 }
 
+TEST_F(LabelTest, ALastLineTakesACharacterAlongRatherThanStandAlone) {
+    struct Case {
+        const char* text;
+        float wrap;
+        int lines;
+        float width; // of the widest line
+    };
+    const Case cases[] = {
+        {"我今天没洗脸", 100, 2, 80},               // "我今天没" and "洗脸", not "我今天没洗" and "脸"
+        {"我爱全民竞技!", 100, 2, 80},              // the "!" stays with "技", which goes down with "竞"
+        {"一二三四五六七八九十 10次", 200, 2, 180}, // "10次" is under a quarter: "十" goes down to it
+        {"一二三。", 60, 2, 40}, // "三。" is alone, but "二三。" would leave "一" the narrower: it stays
+        {"一二三", 100, 1, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto label = Label::create(c.text, 20);
+        label->setWrapWidth(c.wrap);
+        EXPECT_EQ(label->lineCount(), c.lines);
+        EXPECT_EQ(label->contentSize().width, c.width);
+    }
+}
+
 TEST_F(LabelTest, LatinWordsWrapAtSpacesAndAWordWiderThanTheLineIsSplit) {
     auto label = Label::create("aaaa bbbb", 20); // each word 40 wide, a space 10
     label->setWrapWidth(60);

@@ -204,10 +204,14 @@ TEST_F(AnswerScene, ACrosswordIsPlayedBySlidingOverEachWordAndFillingItsCells) {
     playLevel(1);
     const std::vector<int> ids = store().questionlist_vec;
     ASSERT_EQ(ids.size(), 2u);
-    // Before any slide no word is selected, and no question shows.
-    EXPECT_EQ(game().questionLabel()->text(), "");
-    driver().tap(RoadWalk::cellsOf(ids[0]).front()->GetInitData().Pos);
-    EXPECT_TRUE(board().GetChosenBlockVec().empty());
+    EXPECT_TRUE(apart("ET幼儿园", "Game/fanhui.png")) << "the back button over the level's plate";
+    EXPECT_TRUE(apart("1", "Game/fanhui.png"));
+    // Before any slide the first word is selected, and its question shows; a tap on a cell selects nothing else.
+    EXPECT_EQ(board().GetAnswerId(), ids[0]);
+    EXPECT_EQ(game().questionLabel()->text(), board().GetQuestionFormXml(ids[0]));
+    EXPECT_EQ(board().GetChosenBlockVec().size(), RoadWalk::cellsOf(ids[0]).size());
+    driver().tap(RoadWalk::cellsOf(ids[1]).front()->GetInitData().Pos);
+    EXPECT_EQ(board().GetAnswerId(), ids[0]);
 
     int answered = 0;
     for (const int id : ids) {
@@ -354,6 +358,15 @@ TEST_F(AnswerScene, WhenTheClockRunsOutTheLevelEndsAtOnceWithoutAReport) {
                 if (warnings.size() == 1) {
                     step(0.3);
                     shot("time-nearly-up");
+                    // The warning is drawn over every cell of the board.
+                    const auto shown = driver().nodes();
+                    const auto warning = std::find_if(shown.begin(), shown.end(), [](const auto& node) {
+                        return node.picture == "Game/timeupsp.png";
+                    });
+                    ASSERT_NE(warning, shown.end());
+                    EXPECT_TRUE(std::none_of(warning, shown.end(), [](const auto& node) {
+                        return node.className == "BlockSp";
+                    })) << "a cell over the warning";
                 }
             }
         }

@@ -106,6 +106,7 @@ protected:
         EXPECT_FALSE(store()._isFDSignedUp) << "a sign-up is for one session";
         step(thinking);
         shot(name + "-playing");
+        EXPECT_TRUE(apart("已完成人数", "Game/fanhui.png")) << "the back button over the finished players' plate";
         answerTheBoard();
         waitFor("完成所有答题！", 5);
         // The wait overlay of the answers goes once the result of the game has come.

@@ -1,6 +1,7 @@
 #include "drive/Driver.h"
 #include "BuildPaths.h"
 
+#include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 #include "engine/Http.h"
@@ -19,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -80,6 +82,7 @@ protected:
 
     Driver& driver() { return *m_driver; }
     int taps() const { return m_screen->taps; }
+    Node& square() const { return *m_screen->childByTag(7); }
 
 private:
     test::TemporaryDirectory m_profile;
@@ -149,6 +152,40 @@ TEST_F(DriverTest, WritesTheScreenAndCountsWhatIsMissing) {
     EXPECT_THAT(driver().command("stats"), HasSubstr(R"("missing":["Test/none.png"])"));
     EXPECT_GT(driver().stats().liveNodes, 3u);
     EXPECT_GT(driver().stats().textureBytes, 0u);
+}
+
+TEST_F(DriverTest, DrawsOnlyTheFramesInWhichSomethingMovedAndAShotShowsTheLast) {
+    Director& director = *Director::getInstance();
+    const auto drawnOver = [&](int frames) {
+        const std::uint64_t before = director.drawnFrameCount();
+        for (int i = 0; i < frames; ++i) {
+            driver().step(1.0 / 60);
+        }
+        return director.drawnFrameCount() - before;
+    };
+    EXPECT_EQ(drawnOver(30), 0u);
+    square().runAction(std::make_shared<MoveBy>(0.25f, Vec2{300, 0}));
+    const std::uint64_t moving = drawnOver(30);
+    EXPECT_GE(moving, 14u);
+    EXPECT_LE(moving, 16u);
+    EXPECT_EQ(drawnOver(30), 0u);
+
+    // The square stands at 400 to 600 points across now, and what a shot reads is that last picture.
+    const test::TemporaryDirectory folder;
+    const auto file = folder.path() / "moved.png";
+    ASSERT_TRUE(driver().shot(file));
+    std::ifstream stream(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const auto shot = SdlImageCodec().decode({reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()});
+    ASSERT_TRUE(shot);
+    const int y = shot->height - 300 * shot->height / 1920;
+    const auto red = [&](int pointsAcross) {
+        const int x = pointsAcross * shot->width / 1080;
+        const auto* pixel = &shot->pixels[(static_cast<std::size_t>(y) * shot->width + x) * 4];
+        return pixel[0] == 255 && pixel[1] == 0;
+    };
+    EXPECT_TRUE(red(500));
+    EXPECT_FALSE(red(200));
 }
 
 TEST_F(DriverTest, TypesIntoTheEditBoxThatWasTapped) {

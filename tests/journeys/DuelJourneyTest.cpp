@@ -96,10 +96,13 @@ TEST_F(MailDuels, AChallengeToAPlayerAwayIsPlayedAloneThenAcceptedAgainstItsReco
     challengeFriend(false);
     challengeFriend(true);
 
-    // The first player comes back to the invitation of the first challenge, and plays against its record.
+    // The first player comes back to the invitation of the first challenge, a first one between the two on its
+    // own topic, and plays against its record.
     play(true);
     comeBack();
-    waitFor("邀请您再来一局", 10);
+    waitFor("向您发起了挑战", 10);
+    EXPECT_TRUE(shows("自然科学"));
+    EXPECT_FALSE(shows("20秒")) << "a recorded challenge waits without a time";
     EXPECT_TRUE(shows("小红"));
     tap("同意");
     playToTheResult();
@@ -110,7 +113,7 @@ TEST_F(MailDuels, AChallengeToAPlayerAwayIsPlayedAloneThenAcceptedAgainstItsReco
 
     // The second waits in the inbox, and is refused there.
     settle();
-    if (shows("邀请您再来一局")) {
+    if (shows("向您发起了挑战")) {
         tap("拒绝");
     } else {
         tap("309");

@@ -75,6 +75,25 @@ protected:
         settle();
     }
     /// How often a picture is shown on the screen.
+    /// Whether every claim button of the activities lies within the width of a row's strip.
+    bool claimsWithinTheirRows() {
+        const auto shown = driver().nodes();
+        std::vector<Rect> rows;
+        for (const auto& node : shown) {
+            if (node.picture == "PublicUI/activitygamehengtiao.png") {
+                rows.push_back(node.box);
+            }
+        }
+        return std::all_of(shown.begin(), shown.end(), [&rows](const auto& node) {
+            return node.picture != "PublicUI/pulic_btn3.png" ||
+                   std::any_of(rows.begin(), rows.end(), [&node](const Rect& row) {
+                       const float middle = node.box.origin.y + node.box.size.height / 2;
+                       return middle >= row.origin.y && middle <= row.origin.y + row.size.height &&
+                              node.box.origin.x >= row.origin.x &&
+                              node.box.origin.x + node.box.size.width <= row.origin.x + row.size.width;
+                   });
+        });
+    }
     int countPicture(const std::string& picture) {
         const auto shown = driver().nodes();
         return static_cast<int>(
@@ -188,6 +207,21 @@ TEST_F(EconomyJourney, EachShopTabSellsWhatTheBalanceAllowsAndTheServerKeepsTheB
     EXPECT_EQ(own()._diamond, start.diamonds);
 
     press("体力");
+    // Each count stands inside its item's box, clear of the rim (seven hundredths of the box).
+    int counts = 0;
+    for (const auto& box : driver().nodes()) {
+        if (box.picture != "PublicUI/wupingkuang.png") {
+            continue;
+        }
+        for (const auto& count : driver().nodes()) {
+            const Vec2 middle = count.box.origin + Vec2{count.box.size.width / 2, count.box.size.height / 2};
+            if (!count.text.empty() && box.box.contains(middle)) {
+                ++counts;
+                EXPECT_GE(count.box.origin.y, box.box.origin.y + 0.07f * box.box.size.height) << count.text;
+            }
+        }
+    }
+    EXPECT_EQ(counts, 4) << "the stamina cap shows no count";
     tapInRow("体力×5", "10");
     confirm("购买成功!");
     EXPECT_EQ(own()._brain, start.stamina + 5);
@@ -210,6 +244,7 @@ TEST_F(EconomyJourney, ShakesThatLoseAndWinEarnTheirTaskAndARefusedClaimLeavesNo
     press("304");
     waitFor("一键分享");
     press("一键分享");
+    confirm("确  定"); // over the text that went to the clipboard
     step(1);
     back();
     waitFor("成长之路");
@@ -376,6 +411,9 @@ TEST_F(EconomyJourney, EachExchangeFormTakesOnlyNumbersMadeOfDigitsAndSpendsTheT
 TEST_F(EconomyJourney, EachActivityPaysInsideItsHoursOrOnceItsCountIsReachedAndNotOtherwise) {
     constexpr char kClaim[] = "GameActivitiesLayer/gameactivitylingqu.png";
     constexpr char kClaimed[] = "GameActivitiesLayer/yilinqu.png";
+    constexpr char kInProgress[] = "GameActivitiesLayer/jinxingzhong.png";
+    constexpr char kNotYet[] = "GameActivitiesLayer/weikaishi.png";
+    constexpr char kOver[] = "GameActivitiesLayer/yijieshu.png";
     restartAt(localTime(1, 12, 30));
     joinAs("小明");
     press("311");
@@ -385,14 +423,17 @@ TEST_F(EconomyJourney, EachActivityPaysInsideItsHoursOrOnceItsCountIsReachedAndN
     EXPECT_TRUE(shows("0/20"));
     EXPECT_EQ(countPicture(kClaim), 0);
     press("前去分享");
+    confirm("分享的内容已复制，可以粘贴给好友：\n轻松获取大量钻石礼品！你还在等什么?快来参加吧!");
     step(2);
     waitFor("1/20");
     EXPECT_EQ(countPicture(kClaim), 0);
     press("前去分享");
+    confirm("分享的内容已复制，可以粘贴给好友：\n轻松获取大量钻石礼品！你还在等什么?快来参加吧!");
     step(2);
     waitFor("2/20");
     shot("activity-shares");
     EXPECT_EQ(countPicture(kClaim), 1);
+    EXPECT_TRUE(claimsWithinTheirRows());
     const Balances start = shownBalances();
     press("100");
     confirm("分享次数达到2次,成功领取10钻石");
@@ -411,6 +452,9 @@ TEST_F(EconomyJourney, EachActivityPaysInsideItsHoursOrOnceItsCountIsReachedAndN
     waitFor("快来免费领取体力吧!");
     shot("activity-stamina");
     EXPECT_EQ(countPicture(kClaim), 1);
+    EXPECT_EQ(countPicture(kNotYet), 2) << "the evening's windows are still to come";
+    EXPECT_TRUE(claimsWithinTheirRows());
+    EXPECT_EQ(countPicture(kInProgress), 0);
     press("300");
     confirm("成功领取体力10");
     EXPECT_EQ(own()._brain, start.stamina + 10);
@@ -439,6 +483,8 @@ TEST_F(EconomyJourney, EachActivityPaysInsideItsHoursOrOnceItsCountIsReachedAndN
     waitFor("快来免费领取体力吧!");
     EXPECT_EQ(countPicture(kClaim), 0);
     EXPECT_EQ(countPicture(kClaimed), 0);
+    EXPECT_EQ(countPicture(kOver), 1) << "the noon window has closed";
+    EXPECT_EQ(countPicture(kNotYet), 2);
     back();
 
     // In the evening's last window its row pays.

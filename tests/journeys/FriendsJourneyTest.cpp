@@ -146,6 +146,8 @@ TEST_F(Friends, TwoPlayersFindFollowAndGiveStaminaAndTheMailBringsItHome) {
     tap("连胜榜");
     waitFor("连胜:");
     tap("一键分享");
+    waitFor("确  定");
+    tap("确  定");
     const int robot = firstHead([](int accountId) { return accountId < 20000; });
     ASSERT_GT(robot, 0) << "robots fill the week's streaks";
     tapHead(robot);

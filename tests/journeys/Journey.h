@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,13 @@ protected:
         drive::Driver::Options options = driverOptions();
         options.startMilliseconds = startMilliseconds;
         m_driver.emplace(std::move(options));
+    }
+    /// Ends the game, does `meanwhile` to the profile while the game is away, and starts it again on it.
+    void restartAfter(const std::function<void()>& meanwhile) {
+        EXPECT_THAT(m_driver->stats().missing, ::testing::IsEmpty()) << "assets asked for and not found";
+        m_driver.reset();
+        meanwhile();
+        m_driver.emplace(driverOptions());
     }
     const std::filesystem::path& profile() const { return m_profile.path(); }
     /// Ends the game and starts it on another phone's data, as a second player picks up their own phone; at a
@@ -111,6 +119,21 @@ protected:
     }
     /// Whether something on screen shows the text now.
     bool shows(std::string_view text) { return m_driver->waitFor(text, 0); }
+    /// Whether the nodes shown with this text or picture and those with the other one lie apart, none over another.
+    bool apart(std::string_view one, std::string_view other) {
+        const auto nodes = m_driver->nodes();
+        const auto showing = [](const drive::Driver::NodeInfo& node, std::string_view what) {
+            return node.text == what || node.picture == what;
+        };
+        for (const auto& a : nodes) {
+            for (const auto& b : nodes) {
+                if (showing(a, one) && showing(b, other) && a.box.intersects(b.box)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
     /// From the main menu, opens the friends popup, finds the player of this id, who shows this name, and follows
     /// them, up to the server's word that the follow is made.
     void findAndFollow(const std::string& accountId, std::string_view name) {

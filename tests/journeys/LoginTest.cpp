@@ -45,7 +45,7 @@ protected:
             type(fields[i]);
         }
         // The tap on the button ends the typing before it reaches the button.
-        tap("登  录");
+        tap("注  册");
     }
 };
 
@@ -143,8 +143,17 @@ TEST_F(Login, TheSettingsPageTellsTheAccountTakesFeedbackAndRedeemsAGiftCode) {
     tap("查看账号");
     waitFor("账号密码请妥善保管");
     EXPECT_TRUE(shows("密码：******"));
-    tap("密码：******");
+    // Held, the password shows; let go, it is masked again.
+    const auto nodes = driver().nodes();
+    const auto masked =
+        std::find_if(nodes.begin(), nodes.end(), [](const auto& node) { return node.text == "密码：******"; });
+    ASSERT_NE(masked, nodes.end());
+    const Vec2 held = masked->box.origin + Vec2{masked->box.size.width / 2, masked->box.size.height / 2};
+    driver().press(held);
+    step(1);
     EXPECT_TRUE(shows("密码：908172"));
+    driver().release(held);
+    EXPECT_TRUE(shows("密码：******"));
     driver().tap({540, 100});
     settle();
     EXPECT_FALSE(shows("账号密码请妥善保管"));

@@ -5,6 +5,7 @@
 """
 
 import os
+import socket
 import sqlite3
 import sys
 import threading
@@ -26,6 +27,10 @@ BELKO_TAG = 100
 SELKA_TAG = 400
 # The tutorials of a first login: the main one, the growth road's, the guided duel and the tasks'.
 GUIDES = (1, 2, 3, 4)
+# The main menu's button that opens the feedback form.
+FEEDBACK_TAG = 307
+# The shut chest that a won duel finds, on the server's draw, one time in two; it covers the result until opened.
+CHEST = "ShakeGift/baoxiang1.png"
 
 
 def answer_table():
@@ -57,6 +62,32 @@ class Phone(Player):
         except AssertionError as error:
             shot(self, "live-duel-" + self.name)
             raise AssertionError(f"{self.name}: {error}") from None
+
+
+def free_ports(count):
+    """The first of `count` ports in a row that nothing listens on, below the range that the system hands out for
+    free ports, where other tests' servers and clients take theirs."""
+    first = 20000 + os.getpid() % 2000 * 5
+    while True:
+        probes = [socket.socket() for _ in range(count)]
+        try:
+            for offset, each in enumerate(probes):
+                each.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+                each.bind(("127.0.0.1", first + offset))
+            return first
+        except OSError:
+            first = first + count if first + 2 * count < 32000 else 20000
+        finally:
+            for each in probes:
+                each.close()
+
+
+def tap_tag(player, tag):
+    boxes = [node["box"] for node in player.send("dump")["nodes"] if node.get("tag") == tag]
+    if not boxes:
+        raise AssertionError(f"no button tagged {tag}")
+    x, y = centre(boxes[-1])
+    player.send(f"tap {x} {y}")
 
 
 def centre(box):
@@ -184,6 +215,13 @@ def tap_picture(player, picture):
     player.send(f"tap {x} {y}")
 
 
+def open_any_chest(player):
+    """Opens the chest of a won duel when there is one, and lets its reward fly off the result."""
+    if any(node.get("picture") == CHEST for node in player.send("dump")["nodes"]):
+        tap_picture(player, CHEST)
+        player.send("step 3")
+
+
 class LiveDuel(together_test.Together):
     # The base class's own test runs with it.
     test_two_players_join_one_server_each_with_an_account_of_their_own = None
@@ -259,11 +297,14 @@ class LiveDuel(together_test.Together):
         self.run_both(one, two, {}, {})
         self.assert_same_duel(one, two)
 
-        # An invitation left open is a challenge by mail: the challenger plays alone after a while, and the
-        # invitation then plays against that record.
+        # An invitation left open counts its seconds down and closes when they run out; the challenger hears at
+        # once that the friend did not answer and plays alone, and the challenge then waits in the inbox, where it
+        # plays against that record.
         second.tap("再来一局")
         first.wait_for("邀请您再来一局", 30)
         shot(first, "live-duel-invitation")
+        self.assertTrue(any(node.get("text", "").endswith("秒") for node in first.send("dump")["nodes"]))
+        second.wait_for("好友未及时应战，先由你独自答题", 40)
         alone = Duellist(second, "小红")
         thread = threading.Thread(target=alone.play)
         thread.start()
@@ -273,7 +314,16 @@ class LiveDuel(together_test.Together):
         if alone.error:
             raise alone.error
         shot(second, "live-duel-alone")
-        first.tap("同意")
+        self.assertIsNone(first.find("邀请您再来一局"), "the invitation closed with its time")
+        tap_picture(first, "PublicUI/go_back.png")
+        first.wait_for("成长之路")
+        boxes = [node["box"] for node in first.send("dump")["nodes"] if node.get("tag") == 309]
+        self.assertTrue(boxes, "the menu's button of the duels' inbox")
+        x, y = centre(boxes[-1])
+        first.send(f"tap {x} {y}")
+        first.wait_for("您收到了挑战")
+        first.tap("小红")
+        first.tap("接收挑战")
         recorded = Duellist(first, "小明")
         recorded.play()
         if recorded.error:
@@ -292,6 +342,7 @@ class LiveDuel(together_test.Together):
         tap_picture(second, "PublicUI/go_back.png")
 
         # Alone, a quick match meets a robot after a while.
+        open_any_chest(first)
         tap_picture(first, "PublicUI/go_back.png")
         first.wait_for("成长之路")
         start_duel(first)
@@ -310,6 +361,38 @@ class LiveDuel(together_test.Together):
         self.assertEqual(len(one.clues), DUEL_QUESTIONS, "the duel went on to its end")
         own, theirs = one.totals
         self.assertGreater(own, theirs)
+
+    def test_a_game_carries_on_when_the_server_is_started_again(self):
+        # On fixed ports, as an operator runs it, so that they are the same after the restart. The server of
+        # free ports has only just started and may not take a signal yet.
+        self.server.kill()
+        self.server.wait(timeout=30)
+        self.server.stdout.close()
+        self.start_server(free_ports(4))
+        player = self.join("小明", "first")
+        self.stop_server()
+        player.send("step 1")
+        self.start_server(int(self.address.rsplit(":", 1)[1]))
+        # The game found no server while it was away and offers to reconnect, which finds it again where it was.
+        player.wait_for("重  连")
+        player.tap("重  连")
+        deadline = time.monotonic() + 30
+        while player.find("重  连"):
+            self.assertLess(time.monotonic(), deadline, "the game did not reconnect")
+            player.send("step 0.2")
+        player.send("step 2")
+        tap_tag(player, FEEDBACK_TAG)
+        player.wait_for("提交反馈")
+        player.tap("请输入您的个人意见,我们会认真对待!")
+        player.send("type 重新启动以后还能提交")
+        player.tap("提交反馈")
+        player.wait_for("提交反馈成功")
+        database = sqlite3.connect(os.path.join(self.folder.name, "server", "mirvo-server.sqlite"), timeout=10)
+        try:
+            kept = database.execute("SELECT COUNT(*) FROM feedback").fetchone()[0]
+        finally:
+            database.close()
+        self.assertEqual(kept, 1)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <ctime>
+#include <utility>
 #include <vector>
 
 namespace mirvo::test {
@@ -100,13 +101,23 @@ protected:
     static constexpr std::uint64_t kSecond = 990010001;
 
     Competition() {
+        writePuzzles(2);
+        startServer();
+    }
+
+    /// The first `count` of three puzzles, as the game's data.
+    void writePuzzles(std::size_t count) {
         const auto layout = [](ValueMap words) { return Value(ValueMap{{"WordDicData", Value(std::move(words))}}); };
-        ValueMap layouts{
+        const std::pair<const char*, Value> puzzles[] = {
             {"990010002_990010001", layout({{"990010002", Value("中秋节")}, {"990010001", Value("节气")}})},
             {"990010003_990010004", layout({{"990010003", Value("人民币")}, {"990010004", Value("三国演义")}})},
+            {"990010005_990010006", layout({{"990010005", Value("长城")}, {"990010006", Value("城墙")}})},
         };
+        ValueMap layouts;
+        for (std::size_t i = 0; i < count; ++i) {
+            layouts.emplace(puzzles[i].first, puzzles[i].second);
+        }
         m_assets.write("gamedata/topicCategories99/Leveldata99.plist", formatPropertyList(Value(std::move(layouts))));
-        startServer();
     }
 
     /// Moves the server's clock to a moment, give or take some milliseconds.
@@ -412,6 +423,33 @@ TEST_F(Competition, AServerGivenAnIntervalHoldsSessionsThatOftenAndClosesOneWhen
     ASSERT_EQ(signUp(*player), 0u);
     at(start + 600);
     EXPECT_THAT(questions(*player), ElementsAre(990010003u, 990010004u));
+}
+
+TEST_F(Competition, PuzzlesComeInTurnAndOnesAddedToTheGameComeBeforeAnyIsPlayedAgain) {
+    m_competitionEvery = 300;
+    startServer();
+    at(local(kFriday, 9, 1, 7));
+    Player player = join("小红");
+    const auto nextSession = [this, &player] {
+        const std::int64_t start = schedule(*player).time();
+        EXPECT_EQ(signUp(*player), 0u);
+        at(start);
+        return questions(*player);
+    };
+    const std::vector<std::uint64_t> first{kFirst, kSecond};
+    const std::vector<std::uint64_t> second{990010003, 990010004};
+    const std::vector<std::uint64_t> added{990010005, 990010006};
+    EXPECT_EQ(nextSession(), first);
+    EXPECT_EQ(nextSession(), second);
+    EXPECT_EQ(nextSession(), first);
+
+    // A third puzzle comes with an update: it is played next, then the one that waited longest.
+    writePuzzles(3);
+    startServer();
+    player = again(player);
+    for (const auto& expected : {added, second, first, added}) {
+        EXPECT_EQ(nextSession(), expected);
+    }
 }
 
 } // namespace

@@ -373,6 +373,82 @@ TEST_F(Duel, ARobotGameIsCreditedOnceAndARematchMeetsTheSameRobot) {
     EXPECT_EQ(info.brain(), 12u) << "each robot game takes a point";
 }
 
+TEST_F(Duel, APlayerMeetsEveryQuestionOfATopicOnceBeforeAnyTwiceAcrossARestartAndALiveDuelDealsWhatNeitherMet) {
+    // A topic of 500 questions, as a full topic holds: 71 duels of seven before the first repeat. One player
+    // plays it every day, 69 times against robots and the 70th live against a second player, who has met 140
+    // of them. The draws among the questions met as seldom come out as a fixed list of numbers says.
+    constexpr int kBank = 500;
+    constexpr int kRobotDuels = 69;
+    constexpr int kOthersDuels = 20;
+    m_assets.write("data/topicCategories14/SmallGroups1.plist", bank(kTopic, kBank));
+    startServer();
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1'103'515'245u + 12'345u;
+        m_chance.script({seed >> 8});
+    }
+    Player a = join();
+    Player b = join();
+    const auto playRobot = [&](Player& player) {
+        sql(fmt::format("UPDATE players SET brain = 15 WHERE accid = {}", player.accid()));
+        msg::MatchRobotReq robot;
+        robot.set_type(kTopic);
+        player.client->send(robot);
+        const auto game = await<msg::MatchRobotResp>(*player.client);
+        EXPECT_EQ(game.result(), 0u);
+        msg::FinishRobotGameReq finished;
+        finished.set_result(msg::LOSER);
+        finished.set_type(kTopic);
+        player.client->send(finished);
+        EXPECT_EQ(await<msg::FinishRobotGameResp>(*player.client).result(), 0u);
+        return std::vector<std::uint64_t>(game.question_list().begin(), game.question_list().end());
+    };
+    std::set<std::uint64_t> metByA;
+    std::set<std::uint64_t> metByB;
+    for (int duel = 1; duel <= kRobotDuels; ++duel) {
+        SCOPED_TRACE(duel);
+        if (duel == kRobotDuels / 2) {
+            // What each has met is kept by the server's database, not its memory.
+            startServer();
+            a.client = enter(logInAs(a.login.accname(), "908172"));
+            b.client = enter(logInAs(b.login.accname(), "908172"));
+        }
+        const auto questions = playRobot(a);
+        ASSERT_THAT(questions, SizeIs(7));
+        for (const auto id : questions) {
+            EXPECT_TRUE(metByA.insert(id).second) << id << " again";
+        }
+        if (duel <= kOthersDuels) {
+            for (const auto id : playRobot(b)) {
+                metByB.insert(id);
+            }
+        }
+        m_clock.advance(24 * 3600);
+    }
+    ASSERT_THAT(metByB, SizeIs(kOthersDuels * 7));
+    std::set<std::uint64_t> metByNeither;
+    for (int serial = 1; serial <= kBank; ++serial) {
+        const std::uint64_t id = kTopic * 10'000'000u + 10'000u + static_cast<std::uint64_t>(serial);
+        if (!metByA.count(id) && !metByB.count(id)) {
+            metByNeither.insert(id);
+        }
+    }
+    // The second player has met some of what the first has not, and left seven that neither has met.
+    ASSERT_LT(metByNeither.size(), static_cast<std::size_t>(kBank) - metByA.size());
+    ASSERT_GE(metByNeither.size(), 7u);
+
+    sql("UPDATE players SET brain = 15");
+    startMatch(a);
+    startMatch(b);
+    const auto push = await<msg::NotifyEnterGame>(*a.client);
+    ASSERT_THAT(push.question_list(), SizeIs(7));
+    for (const auto id : push.question_list()) {
+        EXPECT_TRUE(metByNeither.count(id)) << id << " was met before";
+    }
+    EXPECT_EQ(scalar(fmt::format("SELECT COUNT(*) FROM questions_met WHERE accid = {}", a.accid())), 70 * 7);
+    EXPECT_EQ(scalar(fmt::format("SELECT MAX(times) FROM questions_met WHERE accid = {}", a.accid())), 1);
+}
+
 TEST_F(Duel, TheGuidedFirstDuelCountsTheWisdomOfItsLossOnce) {
     Player a = join();
     msg::RecordGuideReq record;
@@ -497,12 +573,19 @@ TEST_F(DuelByMail, AnOnlineFriendWhoAcceptsPlaysLiveAndOneWhoIsSilentLeavesTheCh
     EXPECT_EQ(await<msg::NotifyEnterGame>(*b.client).enemy_info().accid(), a.accid());
 
     Player c = join();
-    challenge(c, b);
-    await<msg::PushNewMail>(*b.client);
+    Player d = join();
+    challenge(c, d);
+    const auto second = await<msg::PushNewMail>(*d.client);
     m_clock.advance(19);
     EXPECT_THAT(arrived<msg::NotifyEnterGame>(*c.client), SizeIs(0));
     m_clock.advance(2);
+    // c hears at once that the time ran out, as after asking to start alone, and plays alone.
+    EXPECT_EQ(await<msg::DirectStartGameResp>(*c.client).result(), 0u);
     EXPECT_FALSE(await<msg::NotifyEnterGame>(*c.client).has_enemy_info()) << "after 20 s c plays alone";
+    // Accepted while c still plays, the challenge says so and stays for the scores.
+    const std::uint64_t waiting = second.mail_info(second.mail_info_size() - 1).mail_id();
+    EXPECT_EQ(read(d, waiting, msg::OPT_ACCEPT_PK).result(), 452u);
+    EXPECT_EQ(scalar(fmt::format("SELECT COUNT(*) FROM duel_mails WHERE mail_id = {}", waiting)), 1);
 }
 
 TEST_F(DuelByMail, ARefusalGoesBackAsAMailWithTheRefuserAndTheTopic) {

@@ -1,5 +1,6 @@
 #include "server/ServerTestKit.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace mirvo::test {
@@ -58,7 +59,8 @@ TEST_F(Entry, ABadSessionIsRefusedAndTheConnectionMayTryAgain) {
 
 TEST_F(Entry, BadNamesAreRefusedUntilAGoodOneComes) {
     const msg::LoginResponse visitor = createVisitor();
-    for (const std::string name : {"*", "一二三四五六", "大笨蛋", "a\x01b", "\xE4\xB8"}) {
+    // A banned word is banned in any letter case.
+    for (const std::string name : {"*", "一二三四五六", "大笨蛋", "a\x01b", "\xE4\xB8", "AFoOL"}) {
         enter(visitor, name);
         EXPECT_EQ(snapshot.result(), 150u) << name;
     }
@@ -115,6 +117,35 @@ TEST_F(Entry, ASecondLoginIsAskedThenTakesOverAndTheFirstConnectionIsSignedOut) 
 
     third->send(msg::FDOpenTimeReq());
     EXPECT_TRUE(third->receive<msg::FDOpenTimeResp>().has_server_time());
+}
+
+TEST_F(Entry, APlayerWhoseFriendsWouldNotFitInOneFrameStillEntersWithTheOldestOfThem) {
+    Player a = join();
+    a.client.reset();
+    // More than the game follows, each with a long name and wisdom in many topics: far more than one frame holds.
+    sql(fmt::format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                    "INSERT INTO accounts (accid, accname, password_hash, is_visitor, created_at) "
+                    "SELECT 30000000 + i, 'f' || i, '', 1, 0 FROM n; "
+                    "INSERT INTO players (accid, nickname, location) SELECT accid, '一位名字很长很长的朋友' || accid, "
+                    "'一个很远很远很远的地方' FROM accounts WHERE accid > 30000000; "
+                    "INSERT INTO friends (accid, friend_id, added_at) SELECT {}, accid, 2000000000 + accid "
+                    "FROM accounts WHERE accid > 30000000; "
+                    "WITH RECURSIVE t(topic) AS (SELECT 1 UNION ALL SELECT topic + 1 FROM t WHERE topic < 40) "
+                    "INSERT INTO topic_wisdom (accid, topic, wisdom) SELECT accid, topic, 100000 "
+                    "FROM accounts, t WHERE accid > 30000000",
+                    a.accid()));
+    auto client = enter(logInAs(a.login.accname(), "908172"));
+    ASSERT_EQ(snapshot.result(), 0u);
+    const auto& friends = snapshot.p_info().b_friends().friends().friend_list();
+    EXPECT_GT(friends.size(), 20);
+    EXPECT_LE(friends.size(), 200);
+    EXPECT_EQ(friends[0].accid(), 1999u) << "the oldest first";
+    EXPECT_EQ(friends[1].accid(), 30000001u);
+    EXPECT_LE(snapshot.ByteSizeLong(), kMaxSentBodyLength);
+
+    // The friend list asked for again fits too.
+    const auto list = ask<msg::GetFriendsDataResp>(*client, msg::GetFriendsDataReq());
+    EXPECT_EQ(list.f_data().friends().friend_list_size(), friends.size());
 }
 
 TEST_F(Entry, ALeftConnectionDoesNotKeepItsAccountOnline) {

@@ -6,8 +6,13 @@
 
 #include <gmock/gmock.h>
 
+#include <asio/ip/tcp.hpp>
+#include <unistd.h>
+
+#include <memory>
 #include <regex>
 #include <set>
+#include <vector>
 
 namespace mirvo::test {
 namespace {
@@ -41,12 +46,65 @@ TEST_F(LoginServer, ConfigurationPageAnnouncesOnlyTheLoginListWhoseEntriesNameTh
     EXPECT_EQ(http.Get("/check/download/secret.txt")->status, 404);
 }
 
+/// The first of `count` ports in a row that nothing listens on now, below the range that the system hands out
+/// for free ports, where other tests' servers and clients take theirs.
+std::uint16_t freePortsInARow(int count) {
+    static std::uint16_t next = static_cast<std::uint16_t>(20000 + ::getpid() % 2000 * 5);
+    for (;;) {
+        const std::uint16_t first = next;
+        next = static_cast<std::uint16_t>(first + count >= 32000 ? 20000 : first + count);
+        asio::io_context context;
+        std::vector<std::unique_ptr<asio::ip::tcp::acceptor>> taken;
+        asio::error_code error;
+        for (int offset = 0; offset < count && !error; ++offset) {
+            auto& probe = *taken.emplace_back(std::make_unique<asio::ip::tcp::acceptor>(context));
+            probe.open(asio::ip::tcp::v4(), error);
+            probe.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
+            if (!error) {
+                probe.bind({asio::ip::address_v4::loopback(), static_cast<std::uint16_t>(first + offset)}, error);
+            }
+        }
+        if (!error) {
+            return first;
+        }
+    }
+}
+
+TEST_F(LoginServer, TheServersTakeThePortsAfterTheConfigurationPortAndKeepThemWhenStartedAgain) {
+    const std::uint16_t first = freePortsInARow(4);
+    server::ServerOptions options;
+    options.configPort = first;
+    options.dataDir = m_data.path() / "fixed";
+    options.assetDirectories = {m_assets.path()};
+    options.clock = &m_clock;
+    for (int start = 0; start < 2; ++start) {
+        server::LocalServer fixed(options);
+        EXPECT_EQ(fixed.configPort(), first);
+        EXPECT_EQ(fixed.loginPort(), first + 1);
+        EXPECT_EQ(fixed.platformPort(), first + 2);
+        EXPECT_EQ(fixed.battlePort(), first + 3);
+        // The login list and the login name them, as the game follows them.
+        httplib::Client http("127.0.0.1", first);
+        const auto list = http.Get("/check/download/LoginInfo.plist");
+        ASSERT_TRUE(list);
+        EXPECT_EQ((*parsePropertyList(list->body))["1"]["port"].asInt(), first + 1);
+        TestClient login(fixed, fixed.loginPort());
+        login.send(visitorRequest());
+        EXPECT_EQ(login.receive<msg::LoginResponse>().plat_port(), first + 2u);
+    }
+    // One set by itself; the others stay beside the configuration port.
+    options.battlePort = freePortsInARow(1);
+    server::LocalServer chosen(options);
+    EXPECT_EQ(chosen.battlePort(), options.battlePort);
+    EXPECT_EQ(chosen.loginPort(), first + 1);
+}
+
 TEST_F(LoginServer, VisitorsGetUnguessableNamesAndLogInAgainWithTheDefaultPassword) {
     const msg::LoginResponse first = createVisitor();
     const msg::LoginResponse second = createVisitor();
     for (const auto& visitor : {first, second}) {
         ASSERT_EQ(visitor.result(), 0u);
-        EXPECT_TRUE(std::regex_match(visitor.accname(), std::regex("[a-z0-9]{15}"))) << visitor.accname();
+        EXPECT_TRUE(std::regex_match(visitor.accname(), std::regex("[a-z0-9]{6,12}"))) << visitor.accname();
         EXPECT_GE(visitor.accid(), 10'000'000u);
         EXPECT_LT(visitor.accid(), 1u << 31);
         EXPECT_TRUE(visitor.freshman());

@@ -4,39 +4,11 @@
 #include "server/ServerTestKit.h"
 
 #include <fmt/format.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
 
-#include <algorithm>
-#include <memory>
-#include <sstream>
 #include <string>
 
 namespace mirvo::test {
 namespace {
-
-/// Everything the servers log, at every level, for as long as it lives.
-class LogCapture {
-public:
-    LogCapture() : m_sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(m_text)), m_level(spdlog::get_level()) {
-        spdlog::default_logger()->sinks().push_back(m_sink);
-        spdlog::set_level(spdlog::level::trace);
-    }
-    ~LogCapture() {
-        auto& sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
-        spdlog::set_level(m_level);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::string text() const { return m_text.str(); }
-
-private:
-    std::ostringstream m_text;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> m_sink;
-    spdlog::level::level_enum m_level;
-};
 
 using Secrecy = ServerTest;
 

@@ -9,10 +9,14 @@
 #include "wire/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -203,5 +207,46 @@ protected:
 };
 
 msg::LoginRequest visitorRequest();
+
+/// Everything the servers log, at every level, for as long as it lives; readable while other threads log.
+class LogCapture {
+public:
+    LogCapture() : m_sink(std::make_shared<Sink>()), m_level(spdlog::get_level()) {
+        spdlog::default_logger()->sinks().push_back(m_sink);
+        spdlog::set_level(spdlog::level::trace);
+    }
+    ~LogCapture() {
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
+        spdlog::set_level(m_level);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::string text() const { return m_sink->text(); }
+
+private:
+    class Sink final : public spdlog::sinks::base_sink<std::mutex> {
+    public:
+        std::string text() {
+            const std::lock_guard lock(mutex_);
+            return m_text;
+        }
+
+    protected:
+        void sink_it_(const spdlog::details::log_msg& message) override {
+            spdlog::memory_buf_t line;
+            formatter_->format(message, line);
+            m_text.append(line.data(), line.size());
+        }
+        void flush_() override {}
+
+    private:
+        std::string m_text;
+    };
+
+    std::shared_ptr<Sink> m_sink;
+    spdlog::level::level_enum m_level;
+};
 
 } // namespace mirvo::test

@@ -214,7 +214,11 @@ TEST_F(Social, FollowMailsAreDeletedByAFollowBackOrAnIgnoreAndCountedAfterEntry)
 
 TEST_F(Social, EveryCardQueryGetsACardOfThatIdWithItsRank) {
     Player a = join();
+    a.client.reset();
     sql(fmt::format("UPDATE players SET wisdom = 100, level = 30005 WHERE accid = {}", a.accid()));
+    // The national list's order is read as the server starts, and kept from then on.
+    startServer();
+    a.client = enter(logInAs(a.login.accname(), "908172"));
     msg::GetPlayerZoneReq query;
     for (const std::uint32_t id : {a.accid(), 10001u, 1999u, 88'888'888u}) {
         query.set_query_id(id);
@@ -243,11 +247,14 @@ TEST_F(Social, ANewPlayerHasPassedNoLevelAlsoInADatabaseThatStoredOne) {
 
 TEST_F(Social, RankListsEchoTheirTypeAndOnlyTheWisdomListAddsTheOwnRowBelowTheTopHundred) {
     Player a = join();
+    a.client.reset();
     sql(fmt::format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
                     "INSERT INTO accounts (accid, accname, password_hash, is_visitor, created_at) "
                     "SELECT 40000000 + i, 'p' || i, '', 1, 0 FROM n; "
                     "INSERT INTO players (accid, nickname, wisdom) SELECT accid, 'p' || accid, 1000 + accid % 1000 "
                     "FROM accounts WHERE accid > 40000000"));
+    startServer();
+    a.client = enter(logInAs(a.login.accname(), "908172"));
     msg::GetRank request;
     request.set_rank_type(msg::RT_IQ);
     const auto wisdom = ask<msg::SyncRank>(*a.client, request);

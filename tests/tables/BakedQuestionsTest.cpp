@@ -18,7 +18,8 @@ namespace {
 
 constexpr int kSchools = 10;
 constexpr int kRoadLevels = 200;
-constexpr int kPuzzles = 20;
+/// The sessions play the puzzles in turn, so this many keep a repeat about three weeks away.
+constexpr int kPuzzles = 60;
 constexpr int kGridSide = 7;
 constexpr std::size_t kCandidates = 16;
 
@@ -336,7 +337,7 @@ TEST(BakedQuestions, StarsComeEasilyAndTheFourthIsDemanding) {
     }
 }
 
-TEST(BakedQuestions, TheCompetitionHasTwentyPuzzlesInTwoIdenticalBanks) {
+TEST(BakedQuestions, TheCompetitionHasSixtyPuzzlesOrMoreInTwoIdenticalBanks) {
     const XmlTable red = bank("99");
     EXPECT_EQ(bank("999"), red);
     int serial = 990'010'000;
@@ -345,7 +346,7 @@ TEST(BakedQuestions, TheCompetitionHasTwentyPuzzlesInTwoIdenticalBanks) {
         expectPlayable(id, row);
     }
     const Value puzzles = plist("gamedata/topicCategories99/Leveldata99.plist");
-    EXPECT_EQ(puzzles.asMap().size(), static_cast<std::size_t>(kPuzzles));
+    EXPECT_GE(puzzles.asMap().size(), static_cast<std::size_t>(kPuzzles));
     std::set<int> used;
     for (const auto& [key, entry] : puzzles.asMap()) {
         const std::vector<int> ids = splitIds(key, '_');

@@ -38,14 +38,17 @@ std::vector<std::string> bannedWords() {
 bool isBanned(const std::string& text) {
     const auto banned = bannedWords();
     return std::any_of(banned.begin(), banned.end(),
-                       [&](const std::string& word) { return text.find(word) != std::string::npos; });
+                       [&](const std::string& word) { return holdsWordAnyCase(text, word); });
 }
 
-TEST(BakedTables, BannedWordsAreAFewDozenAndNoneIsEmpty) {
+TEST(BakedTables, BannedWordsAreAFewDozenAndRefuseNoOrdinaryNameOrPhrase) {
     const auto words = bannedWords();
     EXPECT_GE(words.size(), 24u);
     for (const auto& word : words) {
         EXPECT_FALSE(word.empty() || word.find('\r') != std::string::npos) << testing::PrintToString(word);
+    }
+    for (const char* fine : {"尼玛", "扎西尼玛", "今日你好", "我要去死海", "小草你好", "狗日子"}) {
+        EXPECT_FALSE(isBanned(fine)) << fine;
     }
 }
 

@@ -7,6 +7,7 @@ from __future__ import annotations
 import contextlib
 import io
 import plistlib
+import shutil
 import sys
 import tempfile
 import unittest
@@ -115,15 +116,76 @@ class Baking(unittest.TestCase):
             ("questions/road/1.tsv", SCHOOL + "= 4\n又问美猴王\t孙悟空\n", 13, "already has the answer"),
             ("questions/road/1.tsv", SCHOOL.replace("妈妈的书面说法", "航空母舰上的母"), 10, "gives away"),
             ("questions/competition.tsv", COMPETITION + "= 2\n孤零零的一题\t太阳\n", 8, "two questions or more"),
+            # A clue may share half of its answer's characters, not more: 军舰 beside 海军 is fair, 秦始皇
+            # beside 始皇帝 is not, nor a one-character answer in its clue.
+            ("questions/duel/14.tsv", DUEL + f"自称始皇帝的君主\t秦始皇\t{DISTRACTORS}\n", 6, "more than half"),
+            ("questions/road/1.tsv", SCHOOL + "= 4\n天上的空中\t天空\n", 13, "more than half"),
+            ("questions/competition.tsv", COMPETITION.replace("我国的货币", "人民使用的钱币"), 4, "more than half"),
+            # Numbers are written in digits and in characters: neither may be spelled beside the other.
+            ("questions/duel/14.tsv", DUEL + "乒乓球一局打到几分\t11\t十一二三四五六七八九零百千万\n", 6, "'十一'"),
+            ("questions/duel/14.tsv", DUEL + "乒乓球一局打到几分\t十一\t1234567890ABCD\n", 6, "'11'"),
+            ("questions/duel/14.tsv", DUEL + f"篮球场上一队几人\t五\t5{DISTRACTORS}\n", 6, "'5'"),
         ]
         for relative, text, line, message in cases:
             with self.subTest(file=relative, message=message):
-                with self.assertRaises(SourceError) as caught:
-                    self.bake({relative: text})
-                self.assertEqual(caught.exception.path, self.root / "src" / relative)
-                self.assertEqual(caught.exception.line, line)
-                self.assertIn(f"{relative}:{line}: ", str(caught.exception))
-                self.assertIn(message, str(caught.exception))
+                self.assert_refused({relative: text}, relative, line, message)
+
+    def assert_refused(self, files, relative, line, message):
+        shutil.rmtree(self.root / "src", ignore_errors=True)  # nothing left from the case before
+        with self.assertRaises(SourceError) as caught:
+            self.bake(files)
+        self.assertEqual(caught.exception.path, self.root / "src" / relative)
+        self.assertEqual(caught.exception.line, line)
+        self.assertIn(f"{relative}:{line}: ", str(caught.exception))
+        self.assertIn(message, str(caught.exception))
+
+    def test_a_board_names_each_thing_once_and_its_candidates_spell_no_other_form_of_the_answer(self):
+        forms = {"questions/forms.tsv": "# synonyms\n钻石\t金刚石\n重力\t引力\t地心引力\n"}
+        cases = [
+            # (files, failing file, line, part of the message)
+            ({"questions/road/1.tsv": SCHOOL + "= 4\n能导电的材料\t导体\n硅是一种\t半导体\n"}, "questions/road/1.tsv",
+             14, "holds '导体'"),
+            ({"questions/competition.tsv": COMPETITION.replace("我国的法定货币", "长安街北侧的城楼")
+              .replace("人民币", "天安门").replace("吃月饼的节日", "城楼前的广场").replace("中秋节", "天安门广场")},
+             "questions/competition.tsv", 4, "holds '天安门'"),
+            ({**forms, "questions/road/1.tsv": SCHOOL + "= 4\n最硬的天然矿物\t金刚石\n打磨后镶在戒指上的宝石\t钻石\n"},
+             "questions/road/1.tsv", 14, "name one thing"),
+            ({**forms, "questions/duel/14.tsv": DUEL + "苹果落地是因为什么\t重力\t引擎甲乙丙丁戊己庚辛壬癸子丑\n"},
+             "questions/duel/14.tsv", 6, "'引' of '引力'"),
+            ({"questions/forms.tsv": "重力\n"}, "questions/forms.tsv", 1, "two different words"),
+        ]
+        for files, relative, line, message in cases:
+            with self.subTest(message=message):
+                self.assert_refused(files, relative, line, message)
+
+    def test_dealt_distractors_spell_no_other_form_of_the_answer(self):
+        # 引 and 地心 come from the other answers of the file; dealing them beside 重力 would let 引力 fit.
+        school = SCHOOL + "= 4\n拉着苹果落地的力\t重力\n= 5\n汽车的动力装置\t引擎\n= 6\n地球的中央\t地心\n"
+        self.bake({"questions/forms.tsv": "重力\t引力\t地心引力\n", "questions/road/1.tsv": school})
+        for line in ElementTree.fromstring(self.read("data/data_98.xml")):
+            if line.findtext("answer") == "重力":
+                dealt = line.findtext("answer_1")
+                self.assertEqual(len(dealt), 14)
+                self.assertFalse(set(dealt) & set("引地心"), dealt)
+                break
+        else:
+            self.fail("重力 was not baked")
+
+    def test_an_answer_belongs_to_one_topic_and_to_one_of_duels_road_and_competition(self):
+        cases = [
+            # (files, failing file, line, part of the message)
+            ({"questions/duel/12.tsv": DUEL.replace("# 14", "# 12").replace("莱昂纳多", "陈凯歌")},
+             "questions/duel/14.tsv", 5, "already a duel answer at 12.tsv:5"),
+            ({"questions/road/1.tsv": SCHOOL.replace("西瓜", "张艺谋")}, "questions/road/1.tsv", 6,
+             "already an answer at duel/14.tsv:5"),
+            ({"questions/duel/14.tsv": DUEL + f"陈胜、吴广领导的是一场农民什么\t起义\t{DISTRACTORS}\n"},
+             "questions/competition.tsv", 7, "already an answer at duel/14.tsv:6"),
+            ({"questions/road/1.tsv": SCHOOL + "= 4\n陈胜、吴广领导的是一场农民什么\t起义\n"}, "questions/competition.tsv",
+             7, "already an answer at road/1.tsv:13"),
+        ]
+        for files, relative, line, message in cases:
+            with self.subTest(message=message):
+                self.assert_refused(files, relative, line, message)
 
     def test_the_tool_reports_a_broken_row_and_fails(self):
         source = write_sources(self.root / "src", {"questions/duel/14.tsv": DUEL + "只有两列\t北京\n"})

@@ -38,6 +38,16 @@ class StoryBakerTest(unittest.TestCase):
                 self.assertIn(line["type"], (1, 2, 3))
                 self.assertTrue(0 < len(line["word"]) <= bake_stories.MAX_LINE_CHARACTERS)
 
+    def test_the_results_story_names_what_the_result_page_shows(self):
+        # The page shows the player's own score and wisdom, each with its bonus; the opponent only by name.
+        with tempfile.TemporaryDirectory() as out:
+            bake_stories.bake(ASSETS, Path(out))
+            stories = plistlib.loads((Path(out) / bake_stories.OUTPUT).read_bytes())
+        told = "".join(line["word"] for line in stories["7"].values())
+        self.assertIn("得分", told)
+        self.assertIn("智慧值", told)
+        self.assertNotIn("双方", told)
+
     def test_lines_keep_their_order_and_speakers(self):
         stories = self.bake_text(ALL_STORIES.replace("== 1\nmum: 第1个故事。\n",
                                                      "== 1 two lines\nme: 我先说。\nrival: 我后说。\n"))

@@ -135,6 +135,25 @@ class CatalogueTest(unittest.TestCase):
                 self.assertIn(message, str(caught.exception))
 
 
+def luminance(code):
+    """The relative luminance of a colour code, as contrast ratios reckon it."""
+    channels = [int(code.lstrip("#")[i:i + 2], 16) / 255 for i in (0, 2, 4)]
+    linear = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+
+class RealCatalogueTest(unittest.TestCase):
+    def test_the_answer_scenes_banners_letter_in_gold_on_a_plate_dark_enough_to_read_it(self):
+        from artlib import palette
+        gold = luminance(palette.colour("gold"))
+        banners = [row for row in catalogue.load(TOOLS.parent / "assets" / "art") if row.template == "play/banner"]
+        self.assertGreaterEqual(len(banners), 4)
+        for row in banners:
+            plate = luminance(palette.colour(row.params.get("colour", "second")))
+            with self.subTest(row.path):
+                self.assertGreaterEqual((gold + 0.05) / (plate + 0.05), 1.8)
+
+
 class ParticleTest(unittest.TestCase):
     EMITTER = "texture spark.png\nmaxParticles 40\nlife 0.5\nstartColor 1 0.5 0 1\nadditive true\n"
 

@@ -18,7 +18,7 @@ TEST(MessageCatalogue, EveryIdIsUniqueAndNamesAMessageTypeOfTheSchemas) {
             << fullName;
         EXPECT_EQ(findMessage(toWire(entry.id)), &entry);
     }
-    EXPECT_EQ(ids.size(), 109u);
+    EXPECT_EQ(ids.size(), 110u);
 }
 
 TEST(MessageCatalogue, TheTypeOfEachIdAndTheIdOfEachTypeAgree) {
@@ -48,13 +48,14 @@ TEST(MessageCatalogue, LogNames) {
     EXPECT_EQ(messageLogName(0x0205), "LoginRequest");
     EXPECT_EQ(messageLogName(0x0806), "StatisticTaskInfoReq");
     EXPECT_EQ(messageLogName(0x0910), "GetFriendsDataResp");
-    // Catalogued, but logged without a name.
-    EXPECT_EQ(messageLogName(0x0403), "");
-    EXPECT_EQ(messageLogName(0x0D05), "");
+    // Once logged without a name, now named as every other.
+    EXPECT_EQ(messageLogName(0x0403), "NotifyEnterGame");
+    EXPECT_EQ(messageLogName(0x0D04), "AddShareNumResp");
+    EXPECT_EQ(messageLogName(0x0D05), "GetPrivilegeCodeAwardReq");
     // Not catalogued at all.
-    EXPECT_EQ(messageLogName(0), "");
-    EXPECT_EQ(messageLogName(0x090A), "");
-    EXPECT_EQ(findMessage(0x0D04), nullptr);
+    EXPECT_EQ(messageLogName(0), "unknown message");
+    EXPECT_EQ(messageLogName(0x090A), "unknown message");
+    EXPECT_EQ(findMessage(0x0D07), nullptr);
 }
 
 } // namespace

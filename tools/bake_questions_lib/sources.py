@@ -32,7 +32,7 @@ class Block:
         return SourceError(self.path, self.line, message)
 
 
-def _lines(path: Path) -> list[tuple[int, str]]:
+def lines_of(path: Path) -> list[tuple[int, str]]:
     try:
         text = path.read_bytes().decode("utf-8")
     except UnicodeDecodeError as error:
@@ -75,7 +75,7 @@ def _content(lines: list[tuple[int, str]]):
 
 def read_duel(path: Path) -> tuple[Header, list[Row]]:
     """A duel topic: a header line, then one question a line with its distractors in full."""
-    lines = _lines(path)
+    lines = lines_of(path)
     header = _header(path, lines, "topic type")
     rows = [_row(path, number, text, True) for number, text in _content(lines[1:])]
     return header, rows
@@ -83,12 +83,12 @@ def read_duel(path: Path) -> tuple[Header, list[Row]]:
 
 def read_rows(path: Path) -> list[Row]:
     """A plain list of questions with their distractors in full, such as the tutorial duel."""
-    return [_row(path, number, text, True) for number, text in _content(_lines(path))]
+    return [_row(path, number, text, True) for number, text in _content(lines_of(path))]
 
 
 def read_blocks(path: Path, with_header: bool) -> tuple[Header | None, list[Block]]:
     """Levels or puzzles: '= N' opens block N (numbered 1, 2, 3 ...), each followed by its questions."""
-    lines = _lines(path)
+    lines = lines_of(path)
     header = _header(path, lines, "school") if with_header else None
     blocks: list[Block] = []
     for number, text in _content(lines[1:] if with_header else lines):

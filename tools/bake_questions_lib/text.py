@@ -66,6 +66,11 @@ def check_clue(row: Row) -> None:
             raise row.fail(f"the clue holds the control character {ch!r}")
     if row.answer and row.answer in clue:
         raise row.fail(f"the clue contains its answer {row.answer!r}")
+    held = [ch for ch in row.answer if ch in clue]
+    if 2 * len(held) > len(row.answer):
+        raise row.fail(
+            f"the clue holds {''.join(held)!r}, more than half of the characters of its answer {row.answer!r}"
+        )
 
 
 def check_distractor_characters(row: Row) -> None:

@@ -60,6 +60,22 @@ std::optional<Image> SdlImageCodec::decode(std::span<const std::byte> file) cons
     return image;
 }
 
+Image SdlImageCodec::resized(const Image& image, int width, int height) const {
+    if (image.empty() || width <= 0 || height <= 0) {
+        return {};
+    }
+    Image result{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    // The surfaces only borrow the pixels; neither is written by anything else meanwhile.
+    SurfacePtr from(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                                                       image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr to(
+        SDL_CreateRGBSurfaceWithFormatFrom(result.pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!from || !to || SDL_SoftStretchLinear(from.get(), nullptr, to.get(), nullptr) != 0) {
+        return {};
+    }
+    return result;
+}
+
 bool SdlImageCodec::writePng(const Image& image, const std::string& path) const {
     if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
         return false;

@@ -15,10 +15,10 @@ bool near(float a, float b) {
 }
 
 /// The whole number of texels that a texture coordinate names, or nullopt when it falls between two.
-std::optional<int> texel(float coordinate, int size) {
+std::optional<int> texel(float coordinate, int size, bool nearest) {
     const float pixels = coordinate * static_cast<float>(size);
     const float whole = std::round(pixels);
-    if (std::fabs(pixels - whole) > kSlack || whole < 0 || whole > static_cast<float>(size)) {
+    if ((!nearest && std::fabs(pixels - whole) > kSlack) || whole < 0 || whole > static_cast<float>(size)) {
         return std::nullopt;
     }
     return static_cast<int>(whole);
@@ -27,7 +27,7 @@ std::optional<int> texel(float coordinate, int size) {
 } // namespace
 
 std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<const int> indices, int textureWidth,
-                                   int textureHeight, bool plain) {
+                                   int textureHeight, bool plain, bool nearestTexel) {
     if (vertices.size() != 4 || indices.size() != 6 ||
         std::any_of(indices.begin(), indices.end(), [](int index) { return index < 0 || index > 3; })) {
         return std::nullopt;
@@ -95,10 +95,10 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
         return std::nullopt;
     }
 
-    const auto sourceLeft = texel(*u[0], textureWidth);
-    const auto sourceRight = texel(*u[1], textureWidth);
-    const auto sourceTop = texel(*v[0], textureHeight);
-    const auto sourceBottom = texel(*v[1], textureHeight);
+    const auto sourceLeft = texel(*u[0], textureWidth, nearestTexel);
+    const auto sourceRight = texel(*u[1], textureWidth, nearestTexel);
+    const auto sourceTop = texel(*v[0], textureHeight, nearestTexel);
+    const auto sourceBottom = texel(*v[1], textureHeight, nearestTexel);
     if (!sourceLeft || !sourceRight || !sourceTop || !sourceBottom || *sourceRight <= *sourceLeft ||
         *sourceBottom <= *sourceTop) {
         return std::nullopt;
@@ -117,7 +117,7 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
 }
 
 std::optional<std::vector<SdlQuad>> uprightQuads(std::span<const Vertex> vertices, std::span<const int> indices,
-                                                 int textureWidth, int textureHeight, bool plain) {
+                                                 int textureWidth, int textureHeight, bool plain, bool nearestTexel) {
     const std::size_t count = vertices.size() / 4;
     if (count == 0 || vertices.size() != 4 * count || indices.size() != 6 * count) {
         return std::nullopt;
@@ -130,7 +130,8 @@ std::optional<std::vector<SdlQuad>> uprightQuads(std::span<const Vertex> vertice
         for (std::size_t i = 0; i < 6; ++i) {
             own[i] = indices[6 * q + i] - static_cast<int>(4 * q);
         }
-        const auto quad = uprightQuad(vertices.subspan(4 * q, 4), own, textureWidth, textureHeight, plain);
+        const auto quad =
+            uprightQuad(vertices.subspan(4 * q, 4), own, textureWidth, textureHeight, plain, nearestTexel);
         if (!quad) {
             return std::nullopt;
         }
@@ -146,6 +147,15 @@ void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SdlQuad& quad,
     SDL_RenderCopy(renderer, texture, &quad.source, &quad.destination);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void fillQuad(SDL_Renderer* renderer, const SdlQuad& quad, SDL_BlendMode blend) {
+    SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer, &previous);
+    SDL_SetRenderDrawBlendMode(renderer, blend);
+    SDL_SetRenderDrawColor(renderer, quad.colour.r, quad.colour.g, quad.colour.b, quad.colour.a);
+    SDL_RenderFillRect(renderer, &quad.destination);
+    SDL_SetRenderDrawBlendMode(renderer, previous);
 }
 
 SDL_Rect toPixels(const Rect& rect) {

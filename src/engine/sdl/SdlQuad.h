@@ -22,18 +22,23 @@ struct SdlQuad {
 /// The rectangle that the triangles draw, or nullopt when they are anything else: rotated, skewed, flipped,
 /// sampling between texels, of several colours, or not exactly two triangles over four corners. A draw of plain
 /// colour (`plain`) samples one colour whatever its texture coordinates say, and copies the whole texture.
+/// With `nearestTexel`, a coordinate between two texels takes the nearest rather than refusing the draw.
 std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<const int> indices, int textureWidth,
-                                   int textureHeight, bool plain = false);
+                                   int textureHeight, bool plain = false, bool nearestTexel = false);
 
 /// The rectangles of a draw of several quads, each its own four corners and six indices in turn, as a stretched
 /// frame and a row of digits draw: nullopt unless every one of them is such a rectangle.
 std::optional<std::vector<SdlQuad>> uprightQuads(std::span<const Vertex> vertices, std::span<const int> indices,
-                                                 int textureWidth, int textureHeight, bool plain = false);
+                                                 int textureWidth, int textureHeight, bool plain = false,
+                                                 bool nearestTexel = false);
 
 /// A clip rectangle in whole pixels, each edge rounded to the nearest.
 SDL_Rect toPixels(const Rect& rect);
 
 /// Copies the rectangle with the colour and blending asked, and leaves the texture's colour as it was.
 void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SdlQuad& quad, SDL_BlendMode blend);
+/// Fills the rectangle's destination with its colour, blended as asked, and leaves the renderer's blending as
+/// it was.
+void fillQuad(SDL_Renderer* renderer, const SdlQuad& quad, SDL_BlendMode blend);
 
 } // namespace mirvo

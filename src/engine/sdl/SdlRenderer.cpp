@@ -24,8 +24,8 @@ public:
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
 
-    int width() const override { return m_width; }
-    int height() const override { return m_height; }
+    int pixelWidth() const override { return m_width; }
+    int pixelHeight() const override { return m_height; }
     SDL_Texture* get() const { return m_texture; }
 
 private:
@@ -156,12 +156,20 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
         return;
     }
     const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    // Plain colour is drawn with a white pixel: SDL's software renderer takes a rectangle of plain colour for a
-    // fill, which ignores additive blending.
+    // Plain colour that is added is drawn with a white pixel: SDL's software renderer takes a rectangle of plain
+    // colour for a fill, which ignores additive blending.
     const Texture* source = texture ? texture : m_white.get();
-    if (const auto quads = uprightQuads(vertices, indices, source->width(), source->height(), !texture)) {
+    // A shrunk picture's frames may begin between two of its pixels; the nearest is as near as drawing gets.
+    if (const auto quads =
+            uprightQuads(vertices, indices, source->pixelWidth(), source->pixelHeight(), !texture, source->shrunk())) {
         for (const SdlQuad& quad : *quads) {
-            copyQuad(m_renderer, native(source), quad, mode);
+            // What covers its rectangle wholly is copied over it rather than blended: several times quicker.
+            const bool opaque = blend == BlendMode::Alpha && quad.colour.a == 255 && (!texture || texture->opaque());
+            if (!texture && blend == BlendMode::Alpha) {
+                fillQuad(m_renderer, quad, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            } else {
+                copyQuad(m_renderer, native(source), quad, opaque ? SDL_BLENDMODE_NONE : mode);
+            }
         }
         return;
     }

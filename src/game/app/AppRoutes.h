@@ -35,8 +35,8 @@ public:
     Handle<Node> rankingPage() override;
 
     // Duels (DuelRoutes.cpp).
-    Handle<Node> rematchInvitationFrame(const std::string& challenger, const std::string& text,
-                                        const std::string& topic, Size size) override;
+    Handle<Node> rematchInvitationFrame(const std::string& challenger, const std::string& text, int topic,
+                                        Size size) override;
     Handle<Node> newPlayerStory() override;
     void startGuidedDuel() override;
     Handle<Node> challengeInboxScene() override;

@@ -9,6 +9,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "game/kit/Routes.h"
 #include "game/model/DataManagement.h"
 #include "game/model/SettingsKeys.h"
 #include "game/net/NetManager.h"
@@ -16,7 +17,17 @@
 #include "game/screens/account/LogoScene.h"
 #include "game/session/NetWorkManager.h"
 
+#include <fmt/format.h>
+
 namespace mirvo {
+namespace {
+
+constexpr char kSettingsLostText[] = "设置文件已损坏，已另存为：\n{}";
+constexpr char kAccountKeptText[] = "\n本机存档中的账号仍在，\n点“开始游戏”即可继续";
+constexpr char kDataDamagedText[] = "本机存档已损坏，无法继续读写：\n{}";
+constexpr int kDamageTipZ = 200;
+
+} // namespace
 
 Application::Application(const Backend& backend, Config config)
     : m_config(std::move(config)), m_outbox(std::make_unique<NetOutbox>()) {
@@ -26,6 +37,7 @@ Application::Application(const Backend& backend, Config config)
     FileUtils::getInstance()->setWritablePath(m_config.dataDir);
     FileUtils::getInstance()->setAssetsPath(m_config.assetsDir);
     Settings::getInstance()->open(m_config.dataDir / "settings.plist");
+    recoverSettings();
     // The announcements open by themselves once in every run.
     DataManagement::setXmlBool(keys::kHaveGongGao, false);
     Seam<Routes>::connect(&m_routes);
@@ -52,6 +64,25 @@ Application::~Application() {
     setPlatform({});
 }
 
+void Application::recoverSettings() {
+    Settings& settings = *Settings::getInstance();
+    const auto& aside = settings.setAsideFile();
+    if (!aside) {
+        return;
+    }
+    std::string note = fmt::format(kSettingsLostText, aside->string());
+    // Without its settings the profile would make a new visitor at the next quick login, and leave the account
+    // and its progress behind: the account that the profile's own servers hold is taken up again.
+    if (m_config.keptAccount && !m_config.keptAccount->name.empty()) {
+        settings.setString(keys::kAccount, m_config.keptAccount->name);
+        settings.setBool(keys::kIsVisit, m_config.keptAccount->visitor);
+        settings.setBool(keys::kIsLogin, true);
+        note += kAccountKeptText;
+        log::info("The account that the profile's servers hold is taken up again");
+    }
+    LoginLayer::setStartNote(std::move(note));
+}
+
 void Application::start() {
     // The session hears what the connections report from the first frame on.
     Seam<ConnectionListener>::connect(NetWorkManager::getInstance());
@@ -59,6 +90,16 @@ void Application::start() {
 }
 
 void Application::frame(float seconds) {
+    if (!m_damageTold && m_config.damagedData) {
+        if (const auto where = m_config.damagedData()) {
+            // Told once, and in place of the network's failure that the lost connection would otherwise show.
+            m_damageTold = true;
+            const std::string text = fmt::format(kDataDamagedText, where->string());
+            log::error("The profile's data in {} is damaged", where->string());
+            DataManagement::getInstance()->_damagedDataText = text;
+            showUnaskedTip(text, kDamageTipZ);
+        }
+    }
     Director::getInstance()->step(seconds);
     if (Settings::getInstance()->hasUnsavedChanges()) {
         Settings::getInstance()->flush();

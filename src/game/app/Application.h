@@ -4,7 +4,9 @@
 #include "game/app/AppRoutes.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace mirvo {
@@ -15,6 +17,11 @@ class NetOutbox;
 /// the frames. The desktop host and the driver run it the same way, so that a test plays what a player plays.
 class Application {
 public:
+    /// An account that the profile's own servers hold.
+    struct KeptAccount {
+        std::string name;
+        bool visitor = false;
+    };
     struct Config {
         /// The profile: settings, downloads and the log.
         std::filesystem::path dataDir;
@@ -22,6 +29,10 @@ public:
         std::filesystem::path assetsDir;
         /// HOST:PORT of the configuration server, which tells where every other server is.
         std::string server;
+        /// What the game's own servers inside the profile know, where they run: the account they hold, for a
+        /// profile whose settings were lost, and where their data was found damaged, once it has been.
+        std::optional<KeptAccount> keptAccount;
+        std::function<std::optional<std::filesystem::path>()> damagedData;
     };
 
     /// The platform objects must outlive the application.
@@ -41,7 +52,11 @@ public:
     const Config& config() const { return m_config; }
 
 private:
+    /// Tells the player that the settings file was damaged, and takes up the account the profile still holds.
+    void recoverSettings();
+
     Config m_config;
+    bool m_damageTold = false;
     AppRoutes m_routes;
     AppPresenter m_presenter;
     /// Where the requests of the model leave for the servers.

@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "game/app/AppRoutes.h"
 #include "game/screens/duel/ChoseTopicScene.h"
+#include "game/screens/duel/DuelTopics.h"
 #include "game/screens/duel/FightMessageLayer.h"
 #include "game/screens/duel/MatchPlayerScene.h"
 #include "game/screens/duel/Newhandanimation.h"
@@ -12,9 +13,10 @@
 
 namespace mirvo {
 
-Handle<Node> AppRoutes::rematchInvitationFrame(const std::string& challenger, const std::string& text,
-                                               const std::string& topic, Size size) {
-    return GameCapacity::createEnterFightFrame(GameCapacity::kInvitationWithButtons, challenger, text, topic, size);
+Handle<Node> AppRoutes::rematchInvitationFrame(const std::string& challenger, const std::string& text, int topic,
+                                               Size size) {
+    return GameCapacity::createEnterFightFrame(GameCapacity::kInvitationWithButtons, challenger, text,
+                                               topicOfType(readDuelTopics(), topic).name, size);
 }
 
 Handle<Node> AppRoutes::newPlayerStory() {

@@ -105,6 +105,9 @@ public:
     const Vec2& GetSlidePosition() const { return m_SlidePosition; }
     /// Selects the answer that two neighbours on the slide path share; posts "ShowTimu" when one was selected.
     void Judge();
+    /// Selects the word of this answer id as a slide over it does, and posts "ShowTimu"; nothing for an id that
+    /// no cell holds.
+    void chooseWord(int answerId);
 
     // ---- Candidates ----
 
@@ -183,6 +186,8 @@ public:
     std::map<int, int> m_UseItem_map;
 
 private:
+    /// Marks the cells of the answer id `selected` as the chosen word; whether any holds it.
+    bool selectCells(const std::string& selected);
     void LoadData();
     void LoadpvpData();
     void LoadFDData();

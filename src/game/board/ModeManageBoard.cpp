@@ -115,26 +115,38 @@ void ModeManage::Judge() {
         if (!selected) {
             continue;
         }
-        m_ChosenBlockVec.clear();
-        for (const Handle<BlockSp>& cell : m_AllBlockVec) {
-            cell->ReMoveChoseEffect();
-            const std::vector<std::string> ids = answerIdsOf(*cell);
-            int joins = 0;
-            if (ids.size() == 1) {
-                joins = *selected == cell->GetInitData().AnswerType ? 1 : 0;
-            } else if (ids.size() == 2) {
-                joins = (*selected == ids[0] ? 1 : 0) + (*selected == ids[1] ? 1 : 0);
-            }
-            for (int join = 0; join < joins; ++join) {
-                joined = true;
-                pushBackChosenBlock(cell);
-                cell->playChosedEffect();
-                m_AnswerId = std::atoi(selected->c_str());
-            }
-        }
+        joined = selectCells(*selected) || joined;
     }
     if (joined) {
         m_BlockVec.clear();
+        NotificationCentre::getInstance()->post(kNotificationShowTimu);
+    }
+}
+
+bool ModeManage::selectCells(const std::string& selected) {
+    bool joined = false;
+    m_ChosenBlockVec.clear();
+    for (const Handle<BlockSp>& cell : m_AllBlockVec) {
+        cell->ReMoveChoseEffect();
+        const std::vector<std::string> ids = answerIdsOf(*cell);
+        int joins = 0;
+        if (ids.size() == 1) {
+            joins = selected == cell->GetInitData().AnswerType ? 1 : 0;
+        } else if (ids.size() == 2) {
+            joins = (selected == ids[0] ? 1 : 0) + (selected == ids[1] ? 1 : 0);
+        }
+        for (int join = 0; join < joins; ++join) {
+            joined = true;
+            pushBackChosenBlock(cell);
+            cell->playChosedEffect();
+            m_AnswerId = std::atoi(selected.c_str());
+        }
+    }
+    return joined;
+}
+
+void ModeManage::chooseWord(int answerId) {
+    if (selectCells(std::to_string(answerId))) {
         NotificationCentre::getInstance()->post(kNotificationShowTimu);
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/Touch.h"
 #include "game/kit/Routes.h"
 #include "game/kit/VisibleRect.h"
+#include "game/model/DataManagement.h"
 #include "game/net/MessageDispatcher.h"
 
 namespace mirvo {
@@ -107,7 +108,8 @@ void BlockLayer::removeSelf() {
 
 void BlockLayer::NetWorkError() {
     if (Node* holder = parent(); holder && roomForUnasked(*holder)) {
-        showUnasked(*holder, routes().networkErrorFrame(kNetworkErrorText), kNetworkErrorZ);
+        const std::string& damaged = DataManagement::getInstance()->_damagedDataText;
+        showUnasked(*holder, routes().networkErrorFrame(damaged.empty() ? kNetworkErrorText : damaged), kNetworkErrorZ);
     }
     removeFromParent();
 }

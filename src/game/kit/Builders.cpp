@@ -4,6 +4,9 @@
 #include "game/kit/SpriteHelpers.h"
 #include "game/kit/VisibleRect.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace mirvo {
@@ -19,6 +22,11 @@ constexpr char kOrnamentUp[] = "PublicUI/frame_up.png";
 constexpr char kOrnamentSide[] = "PublicUI/frame_lr.png";
 constexpr char kTitlePlate[] = "PublicUI/publicTitle.png";
 constexpr int kOrnamentZ = 5;
+
+/// The round buttons with a back, return or close mark, and the captions of a cancel and a close: what Escape
+/// presses.
+constexpr const char* kBackPictures[] = {kBackButton, "PublicUI/go_back.png", "Exchange/back.png", "Game/fanhui.png"};
+constexpr const char* kBackCaptions[] = {"取消", "关闭"};
 
 void put(Node& parent, const Handle<Node>& child, Slot slot) {
     parent.addChild(child, slot.z, slot.tag);
@@ -42,13 +50,19 @@ Handle<Label> addLabel(Node& parent, std::string text, float fontSize, Vec2 posi
         label->setWrapWidth(style.wrapWidth);
     }
     label->setAlignment(style.align);
-    // Glyphs are about proportional to the font, so one step nearly fits; the second takes off what rounding left.
-    for (int step = 0; step < 2 && style.fitWidth > 0 && label->contentSize().width > style.fitWidth; ++step) {
-        label->setFontSize(label->fontSize() * style.fitWidth / label->contentSize().width);
+    if (style.fitWidth > 0) {
+        fitFontToWidth(*label, style.fitWidth);
     }
     label->setPosition(position);
     put(parent, label, style.slot);
     return label;
+}
+
+void fitFontToWidth(Label& label, float width) {
+    // Glyphs are about proportional to the font, so one step nearly fits; the second takes off what rounding left.
+    for (int step = 0; step < 2 && label.contentSize().width > width; ++step) {
+        label.setFontSize(label.fontSize() * width / label.contentSize().width);
+    }
 }
 
 Handle<Sprite> addSprite(Node& parent, const std::string& picture, Vec2 position, const SpriteStyle& style) {
@@ -104,8 +118,21 @@ Handle<MenuItemSprite> addButton(Menu& menu, const std::string& picture, const s
     auto item = MenuItemSprite::create(normal, pressed, std::move(callback));
     item->setScale(style.scale);
     item->setPosition(position);
+    item->setRole(buttonRole(picture, text));
     menu.addItem(item, style.slot.z, style.slot.tag);
     return item;
+}
+
+ButtonRole buttonRole(std::string_view picture, std::string_view caption) {
+    std::string bare;
+    for (const char c : caption) {
+        if (c != ' ') {
+            bare += c;
+        }
+    }
+    const bool back = std::find(std::begin(kBackPictures), std::end(kBackPictures), picture) != std::end(kBackPictures);
+    const bool cancel = std::find(std::begin(kBackCaptions), std::end(kBackCaptions), bare) != std::end(kBackCaptions);
+    return back || cancel ? ButtonRole::Back : ButtonRole::None;
 }
 
 Handle<MenuItemSprite> addHotspot(Menu& menu, Rect area, MenuItem::Callback callback, Slot slot) {

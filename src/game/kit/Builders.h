@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mirvo {
 
@@ -64,6 +65,8 @@ inline constexpr LabelStyle kTitleStyle{.colour = kGold, .face = FontFace::Displ
 inline constexpr LabelStyle kLeftStyle{.anchor = {0, 0.5f}};
 
 Handle<Label> addLabel(Node& parent, std::string text, float fontSize, Vec2 position, const LabelStyle& style = {});
+/// Shrinks the font of a text wider than `width` until it fits; a text that fits keeps its size.
+void fitFontToWidth(Label& label, float width);
 
 struct SpriteStyle {
     float scale = 1;
@@ -99,6 +102,10 @@ struct ButtonStyle {
 /// A button of the picture with its caption, pressed at 0.9 of its size; an empty caption leaves the picture alone.
 Handle<MenuItemSprite> addButton(Menu& menu, const std::string& picture, const std::string& text, Vec2 position,
                                  MenuItem::Callback callback, const ButtonStyle& style = {});
+/// What Escape makes of a button of this picture and caption: the way back for the round back, return and close
+/// buttons and for a cancel or a close, whatever its spacing; nothing for the rest. addButton() gives every button its
+/// role; Enter's main buttons are chosen by their forms.
+ButtonRole buttonRole(std::string_view picture, std::string_view caption);
 /// An invisible button over a rectangle of the menu's parent, for a tap on a group of pictures.
 Handle<MenuItemSprite> addHotspot(Menu& menu, Rect area, MenuItem::Callback callback, Slot slot = {});
 

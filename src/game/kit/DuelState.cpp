@@ -23,6 +23,7 @@ void resetDuelState(KeepRobot keepRobot) {
     store._isOpponentScoreNew = false;
     store._isGameSync = false;
     store._enterGameResp.Clear();
+    store._challengeUnanswered = false;
     store._isOpponentUseItem = false;
     store._opponentItemId = 0;
     store.SetIsUsedItem(false);
@@ -89,7 +90,7 @@ void takeOpponentCard(const PKMailData& mail) {
     opponent._gender = static_cast<int>(card.has_gender() ? card.gender() : mail._senderGender);
     opponent._city = card.location();
     opponent._level = static_cast<int>(card.level());
-    opponent._wisdom = static_cast<int>(card.wisdom());
+    opponent._wisdom = card.wisdom();
 }
 
 } // namespace mirvo

@@ -41,6 +41,7 @@ constexpr ErrorText kErrors[] = {
     {403, "答案异常"},
     {450, "匹配服务器不存在"},
     {451, "挑战信息已失效"},
+    {452, "对方正在独自答题，答完后可在对战信息中应战"},
     {825, "意见反馈次数已用完"},
     {826, "每日脑力奖励次数限制"},
     {827, "已经领取过该奖励"},
@@ -72,7 +73,7 @@ std::string ErrorCode::textOf(int code) const {
 }
 
 void ErrorCode::VerificationResult(int code) {
-    log::info("errorCode:{}", code);
+    log::debug("errorCode:{}", code);
     if (const std::string text = textOf(code); !text.empty()) {
         showUnaskedTip(text);
     }

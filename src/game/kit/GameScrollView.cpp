@@ -120,6 +120,16 @@ void GameScrollView::scrollToPrePage() {
     }
 }
 
+bool GameScrollView::scrollTowardsEnd(float points) {
+    const int page = m_curPage;
+    if (points > 0) {
+        scrollToNextPage();
+    } else if (points < 0) {
+        scrollToPrePage();
+    }
+    return m_curPage != page;
+}
+
 void GameScrollView::adjustScrollView(Vec2 begin, Vec2 end) {
     const Size view = viewSize();
     int page = 0;

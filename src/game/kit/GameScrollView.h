@@ -68,6 +68,8 @@ public:
     void scrollToPage(int page);
     void scrollToNextPage();
     void scrollToPrePage();
+    /// The wheel and the arrow keys go a page on or back, as a drag would.
+    bool scrollTowardsEnd(float points) override;
     /// Snaps after a drag from `begin` to `end` (content offsets): a move of more than a tenth of the view's width
     /// (a fifth of its height, vertically) goes one page on, anything less back to the page it started on.
     void adjustScrollView(Vec2 begin, Vec2 end);

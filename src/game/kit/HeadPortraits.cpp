@@ -51,7 +51,8 @@ bool HeadPortraits::Init(int iconId, int sex) {
 }
 
 bool HeadPortraits::onTouchBegan(const Touch& touch) {
-    if (m_iconId == kFrameOnly) {
+    // A head that names no account is a picture only: a card of the untagged id would be made up.
+    if (m_iconId == kFrameOnly || tag() == kNoTag) {
         return false;
     }
     const Vec2 local = fromScene(touch.location);

@@ -9,7 +9,8 @@ struct Touch;
 /// The small framed head of a player in the cells of the lists: the picture of the player's portrait id and sex,
 /// or the robot's, in a round frame. A finger put down on it opens the player's card over the running scene, a
 /// friend's card for a friend, another player's otherwise; the touch goes on to the list below, so that it still
-/// scrolls. The creating screen keeps the player's account id in the portrait's tag.
+/// scrolls. The creating screen keeps the player's account id in the portrait's tag; a head without one is a
+/// picture only.
 class HeadPortraits : public Sprite {
 public:
     /// No picture and no card: the frame alone.

@@ -19,6 +19,10 @@ void CallToJava::CalltoJava(int code, int second, const std::string& text, const
     Seam<HostBridge>::get().call(code, second, text, extra);
 }
 
+std::string gestureHint(PhoneGesture gesture) {
+    return Seam<HostBridge>::isConnected() ? Seam<HostBridge>::get().gestureHint(gesture) : std::string();
+}
+
 namespace host {
 
 void ReturnPoint(const std::string& first, const std::string& second, const std::optional<std::string>& city) {

@@ -22,6 +22,9 @@ enum HostCallCode : int {
 /// Posted, with no object, for a shake of the phone while the host reports shakes.
 inline constexpr char kNotificationYaoLiWu[] = "YaoLiWu";
 
+/// The gestures of a phone that the game asks for.
+enum class PhoneGesture { Shake, ReturnFromShare };
+
 /// The host as the game calls it. Connected through `Seam<HostBridge>` by the host; without one, calls are
 /// only logged.
 class HostBridge {
@@ -29,7 +32,16 @@ public:
     virtual ~HostBridge() = default;
     /// One call: the code, a second number and two texts, empty where the code has none.
     virtual void call(int code, int second, const std::string& text, const std::string& extra) = 0;
+    /// What the player does on this host in place of the gesture, for a line beside the game's own text; empty
+    /// where the gesture is the device's own.
+    virtual std::string gestureHint(PhoneGesture gesture) const {
+        (void)gesture;
+        return {};
+    }
 };
+
+/// The connected host's hint for the gesture, or empty.
+std::string gestureHint(PhoneGesture gesture);
 
 /// Makes the calls on the host. The established name says where a phone's host answers.
 class CallToJava : public Singleton<CallToJava> {

@@ -21,6 +21,9 @@ constexpr char kTicketIcon[] = "PublicUI/duihuan.png";
 constexpr char kPlusBadge[] = "PublicUI/jiahao.png";
 constexpr Vec2 kIconPosition{35, 35};
 constexpr Color3B kCountColour{237, 179, 30};
+constexpr Vec2 kCountScale{1.3f, 1.19f};
+/// Where the room for a count begins in its frame: just right of the icon, which is 84 points wide.
+constexpr float kCountRoomLeft = kIconPosition.x + 42 + 4;
 /// A little smaller than the counts, so that the time and a two-digit stamina count stay apart in the frame.
 constexpr float kCountdownFontSize = 30;
 constexpr float kTickSeconds = 0.1f;
@@ -35,6 +38,16 @@ constexpr int kShopZ = 15;
 
 const OwnInformation& own() {
     return DataManagement::getInstance()->getUserInfo()._OwnInformation;
+}
+
+/// Shows the number, narrowed as a whole when it is wider than the room between the icon and its right end, so
+/// that a total of many digits never runs over the icon or the next frame.
+void showCount(Label& label, const std::string& text) {
+    label.setText(text);
+    const float room = label.position().x - kCountRoomLeft;
+    const float width = label.contentSize().width * kCountScale.x;
+    const float fit = width > room && width > 0 ? room / width : 1.0f;
+    label.setScale(kCountScale.x * fit, kCountScale.y * fit);
 }
 
 } // namespace
@@ -99,13 +112,13 @@ bool MoneyBar::build(const Variant& variant) {
     return true;
 }
 
-Handle<Sprite> MoneyBar::addCounter(const Variant& variant, float x, int count, const char* icon, bool badge,
+Handle<Sprite> MoneyBar::addCounter(const Variant& variant, float x, std::int64_t count, const char* icon, bool badge,
                                     Label*& label) {
     auto frame = addSprite(*this, variant.frame, {x, 0});
     const std::string text = count > kDisplayCap ? fmt::format("{}+", kDisplayCap) : fmt::format("{}", count);
     auto number =
         addLabel(*frame, text, variant.fontSize, variant.countPosition, {.colour = kCountColour, .anchor = {1, 0.5f}});
-    number->setScale(1.3f, 1.19f);
+    showCount(*number, text);
     label = number.get();
     auto picture = addSprite(*frame, icon, kIconPosition);
     if (badge) {
@@ -144,19 +157,19 @@ void MoneyBar::refreshSoon(void (MoneyBar::*refresh)()) {
 }
 
 void MoneyBar::UpdateGoldNum() {
-    _goldLabel->setText(fmt::format("{}", own()._gold));
+    showCount(*_goldLabel, fmt::format("{}", own()._gold));
 }
 
 void MoneyBar::UpdateGemNum() {
-    _gemLabel->setText(fmt::format("{}", own()._diamond));
+    showCount(*_gemLabel, fmt::format("{}", own()._diamond));
 }
 
 void MoneyBar::UpdateDuiHuan() {
-    _duihuanLabel->setText(fmt::format("{}", own()._ticket));
+    showCount(*_duihuanLabel, fmt::format("{}", own()._ticket));
 }
 
 void MoneyBar::UpdateTiliNum() {
-    const int stamina = own()._brain;
+    const std::int64_t stamina = own()._brain;
     if (stamina < kStaminaBound && !_isTiliTimeOn) {
         startCountdown();
     } else if (stamina >= kStaminaBound) {
@@ -167,7 +180,7 @@ void MoneyBar::UpdateTiliNum() {
         data._brainRestoreTime = kRestoreTimeWhenFull;
         _tiliTimeLabel->setVisible(false);
     }
-    _tiliLabel->setText(fmt::format("{}", stamina));
+    showCount(*_tiliLabel, fmt::format("{}", stamina));
 }
 
 void MoneyBar::startCountdown() {

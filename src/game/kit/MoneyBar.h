@@ -60,7 +60,8 @@ public:
 private:
     struct Variant;
     bool build(const Variant& variant);
-    Handle<Sprite> addCounter(const Variant& variant, float x, int count, const char* icon, bool badge, Label*& label);
+    Handle<Sprite> addCounter(const Variant& variant, float x, std::int64_t count, const char* icon, bool badge,
+                              Label*& label);
     void addJiaHao(Sprite& icon);
     void startCountdown();
     /// Shows a count again a tenth of a second later, so that the push's other changes are in by then.

@@ -101,7 +101,7 @@ Handle<Action> AnimatebacltonguonowPlayerVipTime() {
 void JisuanEwaiAddFenshu() {
     DataManagement& data = *DataManagement::getInstance();
     const int stage = data.getUserInfo()._PlayerZoneInfo._iconId;
-    log::info("JisuanEwaiAddFenshu:{}", stage);
+    log::debug("JisuanEwaiAddFenshu:{}", stage);
     UserData& user = data._userData;
     const StageBonus bonus = stageBonus(stage);
     user._scoreRate = bonus.scoreRate;

@@ -184,7 +184,7 @@ Handle<Node> Routes::competitionStartFrame(Size) {
     return nullptr;
 }
 
-Handle<Node> Routes::rematchInvitationFrame(const std::string&, const std::string&, const std::string&, Size) {
+Handle<Node> Routes::rematchInvitationFrame(const std::string&, const std::string&, int, Size) {
     noRoute("the invitation to a duel by mail");
     return nullptr;
 }

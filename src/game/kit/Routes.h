@@ -44,10 +44,11 @@ public:
     /// The prompt that a competition session opens in a minute, in a frame of the given size: its countdown, and
     /// the way to the competition's entry.
     virtual Handle<Node> competitionStartFrame(Size size);
-    /// The invitation to answer a duel that the challenger sent by mail, with its two lines of text, in a frame of
-    /// the given size. Its answer clears `DataManagement::_isCapacityOn` and `DataManagement::IsGetPkmail`.
-    virtual Handle<Node> rematchInvitationFrame(const std::string& challenger, const std::string& text,
-                                                const std::string& topic, Size size);
+    /// The invitation to answer a duel that the challenger sent by mail, with its line of text and the name of the
+    /// duel's topic, in a frame of the given size. Its answer clears `DataManagement::_isCapacityOn` and
+    /// `DataManagement::IsGetPkmail`.
+    virtual Handle<Node> rematchInvitationFrame(const std::string& challenger, const std::string& text, int topic,
+                                                Size size);
 
     /// The question whether to go on with a competition game now that enough other players have finished, with
     /// its text, in a frame of the given size; either answer only closes it.

@@ -193,6 +193,8 @@ public:
     void ClearRankingListVector();
     void ClearMallVctor();
     void CleanTtemData();
+    /// Sets the pending amount of one kind of reward, in the slot that kind has in the pending counters.
+    void setPendingAward(AWARD_TYPE kind, int amount);
     void insertDataToMap();
 
     /// Takes entry `position` of the login-server list as the server of this run, remembering its entry number
@@ -257,6 +259,9 @@ public:
     int _isLoginAgain = 0;
     int _sdkType = 2;
     int _isGiftMail = 0;
+    int _mallKindAsked = 0; ///< the kind of exchange goods whose list was asked for last
+    /// What the network's failures say instead, once the profile's own servers found their data damaged.
+    std::string _damagedDataText;
     bool _isChangeAccount = false;
     bool _isUserLogout = false;
     int _gameType = 0;
@@ -281,7 +286,7 @@ public:
     msg::EverydayReset _fdInfo;
     std::map<int, int> m_mapItemNum;
     msg::ItemInventory _itemInventory;
-    std::map<int, int> m_mapTopicNum; ///< question category to the player's wisdom in it
+    std::map<int, std::int64_t> m_mapTopicNum; ///< question category to the player's wisdom in it
     msg::MatchRobotResp _matchRobotResp;
     int _fdServerTime = 0;
     int _fdOpenTime = 0;
@@ -308,6 +313,11 @@ public:
     bool IsUsedItem = false;
     std::deque<bool> m_itemUseAnswers;
     bool _isMailChallenge = false;
+    /// When the challenge that the invitation offers stops waiting for its answer, on the engine's steady
+    /// clock; 0 for one that waits no more, whose challenger has played alone.
+    double _invitationDeadline = 0;
+    /// The friend challenged did not answer in time, or is away: the challenger plays alone.
+    bool _challengeUnanswered = false;
     int _pkEnemyId = 0;
     bool _isMainMenuFirst = false;
     bool IsFirstReadPkMail = true;

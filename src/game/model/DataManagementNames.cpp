@@ -74,7 +74,7 @@ bool DataManagement::verifyTheWords(const std::string& text) {
         if (!word.empty() && word.back() == '\r') {
             word.pop_back();
         }
-        if (!word.empty() && text.find(word) != std::string::npos) {
+        if (!word.empty() && holdsWordAnyCase(text, word)) {
             return true;
         }
     }

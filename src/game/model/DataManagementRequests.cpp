@@ -113,6 +113,7 @@ void DataManagement::sendDataToServerRankList(int rankType) {
 }
 
 void DataManagement::sendDataToServerMall(int type) {
+    _mallKindAsked = type;
     msg::GetCommodityListReq request;
     request.set_type(static_cast<std::uint32_t>(type));
     sendRequest(ConnectionKind::Platform, MessageId::GetCommodityListReq, request);

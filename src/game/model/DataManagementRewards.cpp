@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 namespace mirvo {
 
 namespace {
@@ -39,6 +41,13 @@ void DataManagement::ClearMallVctor() {
 
 void DataManagement::CleanTtemData() {
     _userData._awardNum.fill(0);
+}
+
+void DataManagement::setPendingAward(AWARD_TYPE kind, int amount) {
+    const auto slot = std::find(kSlotKinds.begin(), kSlotKinds.end(), kind);
+    if (slot != kSlotKinds.end()) {
+        _userData._awardNum[static_cast<std::size_t>(slot - kSlotKinds.begin())] = amount;
+    }
 }
 
 void DataManagement::insertDataToMap() {

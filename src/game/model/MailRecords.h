@@ -24,7 +24,7 @@ struct FriendData {
     std::uint32_t _isBrain = 0; ///< nonzero once stamina was given to this friend today
     std::string _nickname;
     std::string _location;
-    std::map<int, int> m_mapWisdom; ///< question category to wisdom
+    std::map<int, std::int64_t> m_mapWisdom; ///< question category to wisdom
 
     /// The record of a friend as the server describes it. Of a category listed twice, the first entry counts.
     static FriendData fromWire(const msg::FriendInfo& info);
@@ -47,7 +47,7 @@ struct MailData {
     int _senderGender = 0;
     int _senderId = 0;
     int _senderIconId = 0;
-    int _senderWisdom = 0;
+    std::int64_t _senderWisdom = 0;
     int _senderTitle = 0;
     int _sentDate = 0;
     std::string _title;

@@ -30,11 +30,12 @@ struct OwnInformation {
     int _title = 0; ///< the title worn, an achievement id
     int _score = 0; ///< own score in the running duel
     int _platsport = 0;
-    int _wisdom = 0;
-    int _gold = 0;
-    int _brain = 0; ///< stamina
-    int _diamond = 0;
-    int _ticket = 0;
+    // The counts are as wide as the server's: a total of 2^31 or more is still a total, never a negative one.
+    std::int64_t _wisdom = 0;
+    std::int64_t _gold = 0;
+    std::int64_t _brain = 0; ///< stamina
+    std::int64_t _diamond = 0;
+    std::int64_t _ticket = 0;
     int _gachaNum = 0; ///< shake gifts left today
     int _gachaRewardNum = 0;
     int _myRank = 0;
@@ -47,7 +48,7 @@ struct OwnInformation {
     std::string _city;
     std::map<int, std::vector<int>> m_mapPveLevel; ///< growth-road level id to [stars, score]
     int _powerCeiling = 0;                         ///< stamina cap
-    std::map<int, int> m_mapWisdom;                ///< question category to wisdom
+    std::map<int, std::int64_t> m_mapWisdom;       ///< question category to wisdom
 };
 
 /// The current duel opponent: a matched player, a challenged friend, a robot or the sender of a mail challenge.
@@ -61,7 +62,7 @@ struct OpponentInformation {
     std::string _sex;
     int _gender = 0;
     int _iconId = 0;
-    int _wisdom = 0;
+    std::int64_t _wisdom = 0;
 };
 
 /// The player found by the last friend search.
@@ -72,18 +73,19 @@ struct FriendSearchData {
     int _gender = 0;
     std::string _nickname;
     int _title = 0;
-    int _wisdom = 0;
+    std::int64_t _wisdom = 0;
 };
 
-/// One rank list as parallel columns: element i of every vector belongs to row i.
+/// One rank list as parallel columns: element i of every vector belongs to row i. The counts are as wide as the
+/// server's.
 struct RankingList {
     std::vector<int> v_rank;
     std::vector<int> v_iconId;
     std::vector<int> v_accid;
     std::vector<int> v_gender;
-    std::vector<int> v_iq;
+    std::vector<std::int64_t> v_iq;
     std::vector<int> v_time;
-    std::vector<int> v_continuous;
+    std::vector<std::int64_t> v_continuous;
     std::vector<std::string> v_nickname;
     std::vector<std::string> v_location;
 };

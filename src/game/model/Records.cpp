@@ -16,7 +16,7 @@ FriendData FriendData::fromWire(const msg::FriendInfo& info) {
     friendData._nickname = info.nickname();
     friendData._location = info.location();
     for (const auto& entry : info.wisdom_info()) {
-        friendData.m_mapWisdom.emplace(static_cast<int>(entry.q_type()), static_cast<int>(entry.q_wisdom()));
+        friendData.m_mapWisdom.emplace(static_cast<int>(entry.q_type()), entry.q_wisdom());
     }
     return friendData;
 }
@@ -39,7 +39,7 @@ MailData MailData::fromWire(const msg::MailInfo& info) {
     const auto& sender = info.sender_info();
     mail._senderName = sender.nickname();
     mail._senderIconId = static_cast<int>(sender.icon_id());
-    mail._senderWisdom = static_cast<int>(sender.wisdom());
+    mail._senderWisdom = sender.wisdom();
     mail._senderTitle = static_cast<int>(sender.title());
     mail._senderGender = static_cast<int>(sender.gender());
     mail._senderId = static_cast<int>(sender.accid());

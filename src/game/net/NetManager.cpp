@@ -43,7 +43,7 @@ void NetManager::sendMessage(const google::protobuf::MessageLite& message, std::
     if (!isQuiet(id) && Seam<Presenter>::isConnected()) {
         Seam<Presenter>::get().showWaitOverlay();
     }
-    log::info("{} sends {:x} {}", m_name, id, messageLogName(id));
+    log::debug("{} sends {:x} {}", m_name, id, messageLogName(id));
     NetBuffer buffer;
     buffer.writeData(frame.bytes);
     send(buffer);
@@ -62,7 +62,7 @@ void NetManager::onMessageReceived(NetBuffer& buffer) {
 
 void NetManager::handleFrame(const FrameSplitter::Frame& frame) {
     const std::uint32_t id = frame.header.messageId;
-    log::info("{} receives {:x} {} of {} bytes", m_name, id, messageLogName(id), frame.body.size());
+    log::debug("{} receives {:x} {} of {} bytes", m_name, id, messageLogName(id), frame.body.size());
     if (id == toWire(MessageId::Heartbeat)) {
         answerHeartbeat(frame.body);
         return;

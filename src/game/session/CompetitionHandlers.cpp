@@ -99,7 +99,7 @@ void NetWorkManager::receiveGetLevelInfoRespID(int length, const std::string& bo
         return;
     }
     for (const msg::PVELevelInfo& level : reply.pve_info()) {
-        log::info("level {}: {} stars, score {}", level.level_id(), level.star(), level.score());
+        log::debug("level {}: {} stars, score {}", level.level_id(), level.star(), level.score());
     }
 }
 

@@ -6,6 +6,8 @@
 #include "game/session/NetWorkManager.h"
 #include "game/session/SessionSupport.h"
 
+#include <google/protobuf/unknown_field_set.h>
+
 namespace mirvo {
 
 namespace {
@@ -51,7 +53,7 @@ void NetWorkManager::receiveNotifyEnterGameID(int length, const std::string& bod
         return;
     }
     DataManagement& store = mirvo::store();
-    log::info("a game of kind {} with {} questions", push.type(), push.question_list_size());
+    log::debug("a game of kind {} with {} questions", push.type(), push.question_list_size());
     store.questionlist_vec.clear();
     store._enterGameQuestionVec.clear();
     for (const std::uint64_t id : push.question_list()) {
@@ -70,7 +72,7 @@ void NetWorkManager::receiveNotifyEnterGameID(int length, const std::string& bod
         opponent._iconId = static_cast<int>(enemy.icon_id());
         opponent._level = static_cast<int>(enemy.level());
         opponent._title = static_cast<int>(enemy.title());
-        opponent._wisdom = static_cast<int>(enemy.wisdom());
+        opponent._wisdom = enemy.wisdom();
     } else {
         // A challenge or a direct start: the opponent is known, and the game waits for the battle server's sync.
         store.SetIsHandleChagenle(true);
@@ -134,7 +136,18 @@ void NetWorkManager::receiveNotifyGameResultID(int length, const std::string& bo
         return;
     }
     if (!push.has_result()) {
-        // No result, or one outside the known outcomes: the end of the duel keeps waiting for a real one.
+        // No result, or one outside the known outcomes, which the message keeps among its unknown fields: the
+        // code is shown as such, and the end of the duel keeps waiting for a real outcome.
+        const google::protobuf::UnknownFieldSet& unknown = push.GetReflection()->GetUnknownFields(push);
+        for (int i = unknown.field_count() - 1; i >= 0; --i) {
+            const google::protobuf::UnknownField& field = unknown.field(i);
+            if (field.number() == msg::NotifyGameResult::kResultFieldNumber &&
+                field.type() == google::protobuf::UnknownField::TYPE_VARINT) {
+                session::logResult<msg::NotifyGameResult>(static_cast<int>(field.varint()));
+                session::showResult(static_cast<int>(field.varint()));
+                return;
+            }
+        }
         log::warning("a game result without an outcome was dropped");
         return;
     }
@@ -173,7 +186,9 @@ void NetWorkManager::receiveNotifyGameSync(int length, const std::string& body) 
 void NetWorkManager::receiveDirectStartGameResp(int length, const std::string& body) {
     msg::DirectStartGameResp reply;
     if (session::parse(reply, length, body) && session::succeeded(reply)) {
+        // Also the server's word, unasked, that the friend did not answer in time: the challenger plays alone.
         store().SetIsHandleChagenle(true);
+        store()._challengeUnanswered = true;
     }
 }
 
@@ -183,7 +198,7 @@ void NetWorkManager::receiveChallengeResp(int length, const std::string& body) {
         return;
     }
     DataManagement& store = mirvo::store();
-    log::info("challenge in room {} of match {}, kind {}", reply.room_id(), reply.match_id(), reply.type());
+    log::debug("challenge in room {} of match {}, kind {}", reply.room_id(), reply.match_id(), reply.type());
     store.SetIsChallenge(true);
     store._startMatchResult = 0;
     store.SetRoomId(static_cast<int>(reply.room_id()));
@@ -195,7 +210,7 @@ void NetWorkManager::receiveChallengeResp(int length, const std::string& body) {
 void NetWorkManager::receiveHandleChallengeResp(int length, const std::string& body) {
     msg::HandleChallengeResp reply;
     if (session::parse(reply, length, body) && session::succeeded(reply) && reply.need_mail() != 0) {
-        log::info("the challenge goes on by mail");
+        log::debug("the challenge goes on by mail");
     }
 }
 

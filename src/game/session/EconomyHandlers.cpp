@@ -1,6 +1,7 @@
 // The economy: the pushed totals of the four currencies, buying, the exchange goods, the two replies of the
 // shake-the-phone gift, activity rewards and gift codes.
 
+#include "engine/Log.h"
 #include "game/kit/MoneyBar.h"
 #include "game/session/NetWorkManager.h"
 #include "game/session/SessionNotifications.h"
@@ -13,14 +14,15 @@ namespace {
 constexpr char kGiftCodeDoneText[] = "兑换成功,奖励已发送到您的邮箱";
 constexpr std::uint32_t kShakeWon = 1;
 
-/// A pushed total replaces the stored one. A push for no account, or without its amount, changes nothing: the
-/// client never works a balance out itself, and a missing amount is not a balance of 0.
+/// A pushed total replaces the stored one. A push for no account or another one, or without its amount, changes
+/// nothing: the client never works a balance out itself, and a missing amount is not a balance of 0.
 template <class Push>
-bool storeTotal(const Push& push, bool hasAmount, std::uint32_t amount, int& total) {
-    if (push.accid() == 0 || !hasAmount) {
+bool storeTotal(const Push& push, bool hasAmount, std::uint32_t amount, std::int64_t& total) {
+    const auto own = static_cast<std::uint32_t>(store()._userData._OwnInformation._accid);
+    if (push.accid() == 0 || push.accid() != own || !hasAmount) {
         return false;
     }
-    total = static_cast<int>(amount);
+    total = amount;
     return true;
 }
 
@@ -64,6 +66,10 @@ void NetWorkManager::receiveGetCommodityListRespID(int length, const std::string
         return;
     }
     DataManagement& store = mirvo::store();
+    // A list that comes late, for a kind the player has left, is not the goods of the tab shown.
+    if (reply.has_type() && static_cast<int>(reply.type()) != store._mallKindAsked) {
+        return;
+    }
     store.ClearMallVctor();
     Mall& mall = store._userData._mall;
     for (const msg::CommodityInfo& goods : reply.c_list()) {
@@ -101,8 +107,8 @@ void NetWorkManager::receiveGachaRewardRespID(int length, const std::string& bod
     if (!session::parse(reply, length, body)) {
         return;
     }
-    // A refused chest says why; the screen then shows no cards.
-    if (session::succeeded(reply)) {
+    // A refused chest shows no tip: the screen wakes with no cards.
+    if (reply.result() == 0) {
         // The screen shows the rewards of this chest, not what an earlier one left behind.
         gachaRewardKinds.clear();
         gachaRewardCounts.clear();
@@ -119,6 +125,13 @@ void NetWorkManager::receiveGetActivityAwardRespID(int length, const std::string
     msg::GetActivityAwardResp reply;
     if (session::parse(reply, length, body) && session::succeeded(reply)) {
         session::postBare(kNotificationActivityAward);
+    }
+}
+
+void NetWorkManager::receiveAddShareNumResp(int length, const std::string& body) {
+    msg::AddShareNumResp reply;
+    if (session::parse(reply, length, body) && reply.result() != 0) {
+        log::warning("The server did not count a share: result {}", reply.result());
     }
 }
 

@@ -21,6 +21,7 @@ namespace {
 
 constexpr char kLoginListFile[] = "LoginInfo.plist";
 constexpr char kNoServerText[] = "服务器维护中...";
+constexpr char kBadReplyText[] = "服务器的应答有误，请稍后再试";
 constexpr int kNoServerTipZ = 100;
 
 /// The entry numbers from 1 to `count` that the list holds, in rising order. A count or a number far beyond
@@ -68,7 +69,7 @@ void NetWorkManager::initLoginIPAndPort() {
         store.LoginPortVec.push_back(server["port"].asInt());
         store.LoginIndexVec.push_back(entry);
     }
-    log::info("{} login servers listed", store.LoginIpVec.size());
+    log::debug("{} login servers listed", store.LoginIpVec.size());
 }
 
 bool NetWorkManager::getIPByTime() {
@@ -110,7 +111,7 @@ void NetWorkManager::connectServer(int which) {
         if (Seam<Presenter>::isConnected()) {
             Seam<Presenter>::get().showWaitOverlay();
         }
-        log::info("connecting to login server {}", store._loginIndex);
+        log::debug("connecting to login server {}", store._loginIndex);
         // A login server that keeps the last login's connection open would have this connect ignored, and no
         // login would go out: every login goes on a connection of its own.
         NetManager0::getInstance()->disconnect();
@@ -130,10 +131,13 @@ void NetWorkManager::connectServer(int which) {
 
 void NetWorkManager::receiveLogin(int length, const std::string& body) {
     msg::LoginResponse reply;
+    DataManagement& store = mirvo::store();
     if (!session::parse(reply, length, body)) {
+        // The player is told, rather than left at the login screen without a word.
+        store._isAccountLogin = false;
+        session::showTip(kBadReplyText);
         return;
     }
-    DataManagement& store = mirvo::store();
     session::logResult<msg::LoginResponse>(static_cast<int>(reply.result()));
     // The server chosen last answered: it stays on the list for the next login, which drops only a server that
     // never answered. Otherwise a list of one would say that the servers are down at the first login again.
@@ -200,7 +204,9 @@ void NetWorkManager::closeSocket2() {
 
 void NetWorkManager::onPlatformDropped() {
     DataManagement& store = mirvo::store();
-    if (store._isUserLogout) {
+    // Logging in again on data that the profile's own servers cannot read would only fail again, without end;
+    // the player has been told, and the network-error box offers the way back.
+    if (store._isUserLogout || !store._damagedDataText.empty()) {
         return;
     }
     if (store.LoginIpVec.empty()) {

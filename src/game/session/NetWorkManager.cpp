@@ -128,6 +128,7 @@ constexpr Registration kHandlers[] = {
     {MessageId::FinishRobotGameResp, &NetWorkManager::receiveFinishRobotGameResp},
     {MessageId::RecordGuideResp, &NetWorkManager::receiveRecordGuideResp},
     {MessageId::GetPrivilegeCodeAwardResp, &NetWorkManager::receiveGetPrivilegeCodeAwardRespID},
+    {MessageId::AddShareNumResp, &NetWorkManager::receiveAddShareNumResp},
 };
 // clang-format on
 

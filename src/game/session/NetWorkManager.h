@@ -8,6 +8,7 @@
 #include "wire/Messages.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <thread>
@@ -114,6 +115,8 @@ public:
     void sendAnswerData(int answerId, int score);
 
     // ---- Scrolling notices ----
+    /// Server notices that wait for the one on show to go; past this many the oldest waiting one is dropped.
+    static constexpr std::size_t kWaitingNoticeLimit = 10;
     void GongGaoCallBack();
     /// 2 shows the notice of a coming competition; anything else a random one.
     void randLocalNotice(int kind);
@@ -181,6 +184,9 @@ public:
     void receiveGachaRewardRespID(int length, const std::string& body);
     void receiveGetActivityAwardRespID(int length, const std::string& body);
     void receiveGetPrivilegeCodeAwardRespID(int length, const std::string& body);
+    /// The server has counted a share. The activities count it on the device as the share comes back, so the
+    /// answer only says whether the server's count went wrong.
+    void receiveAddShareNumResp(int length, const std::string& body);
     // Tasks, achievements, rankings and the account.
     void receiveTaskSignNotifyID(int length, const std::string& body);
     void receiveTaskInfoRespID(int length, const std::string& body);
@@ -214,9 +220,11 @@ public:
     /// The shake-gift chest's rewards since the shake-gift screen last took them: kinds and amounts.
     std::vector<int> gachaRewardKinds;
     std::vector<int> gachaRewardCounts;
-    /// The last server notice and whether it is written in colours.
+    /// The server notice on show, or the last one shown, and whether it is written in colours.
     bool iscolor = false;
     std::string noticeText;
+    /// The server notices that come while one is on show, oldest first: one strip at a time.
+    std::deque<std::string> waitingNotices;
 
 private:
     static inline NetWorkManager* netInstance = nullptr;
@@ -230,8 +238,12 @@ private:
     bool loginAddressUsed = false;
     /// The game is closing the battle connection itself, which is no loss.
     bool m_closingBattle = false;
+    /// Shows a server notice and, once it has gone, the next one waiting.
+    void showServerNotice(const std::string& text);
+
     float tickAccumulator = 1.0f;
     int noticeTickCount = 0;
+    bool m_serverNoticeOnShow = false;
     MessageDispatcher dispatcher;
     SequenceCounter incrementNum;
     SequenceCounter incrementNum2;

@@ -115,9 +115,9 @@ void NetWorkManager::receiveSyncRankID(int length, const std::string& body) {
         list.v_iconId.push_back(static_cast<int>(row.icon_id()));
         list.v_accid.push_back(static_cast<int>(row.accid()));
         list.v_gender.push_back(static_cast<int>(row.gender()));
-        list.v_iq.push_back(static_cast<int>(row.iq()));
+        list.v_iq.push_back(row.iq());
         list.v_time.push_back(static_cast<int>(row.time()));
-        list.v_continuous.push_back(static_cast<int>(row.continuous()));
+        list.v_continuous.push_back(row.continuous());
         list.v_nickname.push_back(row.nickname());
         list.v_location.push_back(row.location());
     }

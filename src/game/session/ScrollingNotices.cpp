@@ -37,6 +37,7 @@ constexpr std::size_t kColourTripleBytes = 11;
 constexpr char kLocalNoticeFile[] = "MoveNotice.plist";
 constexpr char kCompetitionNearEntry[] = "16";
 constexpr int kCompetitionNearKind = 2;
+constexpr char kNextNoticeKey[] = "next server notice";
 
 bool isDigit(char byte) {
     return byte >= '0' && byte <= '9';
@@ -95,17 +96,40 @@ std::vector<NetWorkManager::NoticeSegment> NetWorkManager::parseColouredNotice(c
 }
 
 void NetWorkManager::receiveSystemNoticeID(int length, const std::string& body) {
-    iscolor = false;
-    noticeText.clear();
     msg::SystemNotice notice;
     if (!session::parse(notice, length, body) || notice.content().empty()) {
         return;
     }
+    if (!m_serverNoticeOnShow) {
+        showServerNotice(notice.content());
+        return;
+    }
+    // A burst waits its turn, one strip at a time; the newest news is kept when it is more than the queue holds.
+    if (waitingNotices.size() >= kWaitingNoticeLimit) {
+        waitingNotices.pop_front();
+    }
+    waitingNotices.push_back(notice.content());
+}
+
+void NetWorkManager::showServerNotice(const std::string& text) {
     // Only a notice that is made of coloured segments from end to end is shown in colours; any other text,
     // even one that starts with digits, is shown as it stands.
-    iscolor = !parseColouredNotice(notice.content()).empty();
-    noticeText = notice.content();
+    iscolor = !parseColouredNotice(text).empty();
+    noticeText = text;
     GongGaoCallBack();
+    m_serverNoticeOnShow = true;
+    // On the scheduler itself, so that a change of scene, which takes the strip along, does not stop the queue.
+    Director::getInstance()->scheduler().schedule(
+        this, kNextNoticeKey,
+        [this](float) {
+            m_serverNoticeOnShow = false;
+            if (!waitingNotices.empty()) {
+                const std::string next = std::move(waitingNotices.front());
+                waitingNotices.pop_front();
+                showServerNotice(next);
+            }
+        },
+        0, 1, kNoticeSeconds);
 }
 
 void NetWorkManager::GongGaoCallBack() {
@@ -113,7 +137,7 @@ void NetWorkManager::GongGaoCallBack() {
     if (!scene || noticeText.empty()) {
         return;
     }
-    // A server notice takes the place of a local one; an earlier server notice stays under the new one.
+    // A server notice takes the place of a local one.
     if (scene->childByTag(kLocalStripTag)) {
         scene->removeChildByTag(kLocalStripTag);
         scene->removeChildByTag(kLocalTextTag);
@@ -149,6 +173,8 @@ void NetWorkManager::GongGaoCallBack() {
             holder->addChild(std::move(label));
         }
     }
+    // The holder goes with its labels, so that a long run of notices leaves nothing behind.
+    holder->runAction(sequence(delayTime(kNoticeSeconds), removeSelf()));
     scene->addChild(std::move(holder), kServerTextZ, kServerTextTag);
 }
 
@@ -166,14 +192,14 @@ void NetWorkManager::randLocalNotice(int kind) {
     if (kind != kCompetitionNearKind) {
         const int count = notices["num"].asInt();
         if (count < 1) {
-            log::info("the local notice file lists no notice");
+            log::debug("the local notice file lists no notice");
             return;
         }
         entry = std::to_string(random().next() % count + 1);
     }
     const std::string text = notices[entry]["notice"].asString();
     if (text.empty()) {
-        log::info("the local notice file has no notice {}", entry);
+        log::debug("the local notice file has no notice {}", entry);
         return;
     }
     addStrip(*scene, kLocalStripZ, kLocalStripTag);

@@ -30,7 +30,7 @@ bool parse(Message& message, int length, const std::string& body) {
 template <class Message>
 void logResult(int result) {
     constexpr std::uint32_t id = toWire(messageIdOf<Message>);
-    log::info("{:x} {} result {}", id, messageLogName(id), result);
+    log::debug("{:x} {} result {}", id, messageLogName(id), result);
 }
 
 /// Shows the text of a server's result code over the running scene; a code without text shows nothing.

@@ -28,8 +28,9 @@ constexpr float kNearNoticeSeconds = 300.0f;
 /// Steps between two random local notices, less one.
 constexpr int kNoticeSteps = 179;
 constexpr int kPopupZ = 100;
-constexpr char kInvitationText[] = "邀请您再来一局";
-constexpr char kInvitationTopic[] = "诗词歌赋";
+/// What the invitation says: another game against the last opponent, or a first challenge.
+constexpr char kRematchText[] = "邀请您再来一局";
+constexpr char kChallengeText[] = "向您发起了挑战";
 
 Size promptSize() {
     return {0.9f * VisibleRect::rightTop().x, 0.3f * VisibleRect::rightTop().y};
@@ -98,8 +99,11 @@ void NetWorkManager::FDTimeupdate(float dt) {
     if (store.GetIsShowPKmessageKuang() && !store.IsCapacityIsOn() && store.GetIsGetPkmail() &&
         store.GetSceneType() != SCENE_GAME) {
         // The flag holds off a second invitation until this one is answered; with nothing to show, it stays off.
-        if (auto invitation = routes().rematchInvitationFrame(store.GetPKMail()._senderName, kInvitationText,
-                                                              kInvitationTopic, promptSize())) {
+        const PKMailData& mail = store.GetPKMail();
+        const bool rematch =
+            mail._senderId != 0 && static_cast<int>(mail._senderId) == store._userData._OpponentInformation._accid;
+        if (auto invitation = routes().rematchInvitationFrame(mail._senderName, rematch ? kRematchText : kChallengeText,
+                                                              static_cast<int>(mail._pkInfo.type()), promptSize())) {
             store.SetIsCapacityIsOn(true);
             showOnScene(std::move(invitation));
         }

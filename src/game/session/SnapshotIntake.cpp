@@ -108,7 +108,7 @@ void NetWorkManager::receiveEnterPlatRespID(int length, const std::string& body)
 
     store._itemInventory = extra.item_info();
     for (const auto& wisdom : extra.wisdom_info()) {
-        store.m_mapTopicNum.emplace(static_cast<int>(wisdom.q_type()), static_cast<int>(wisdom.q_wisdom()));
+        store.m_mapTopicNum.emplace(static_cast<int>(wisdom.q_type()), wisdom.q_wisdom());
     }
     for (const auto& item : store._itemInventory.items()) {
         store.m_mapItemNum.emplace(static_cast<int>(item.id()), static_cast<int>(item.num()));
@@ -176,12 +176,12 @@ void NetWorkManager::DealWithOwnData(const msg::EnterPlatResp& reply) {
     OwnInformation& own = store._userData._OwnInformation;
     own._sex = player.gender() != 0 ? "女" : "男";
     store._serverTime = static_cast<int>(reply.server_time());
-    own._wisdom = static_cast<int>(player.wisdom());
-    own._gold = static_cast<int>(player.gold());
-    own._diamond = static_cast<int>(player.diamond());
-    own._brain = static_cast<int>(player.brain());
+    own._wisdom = player.wisdom();
+    own._gold = player.gold();
+    own._diamond = player.diamond();
+    own._brain = player.brain();
     own._nickname = player.nickname();
-    own._ticket = static_cast<int>(player.ticket());
+    own._ticket = player.ticket();
     own._title = static_cast<int>(extra.title());
     // The VIP end was stored with the card just before, and the server time just now.
     const std::uint32_t vipEnd = store._userData._PlayerZoneInfo._vip;
@@ -189,7 +189,7 @@ void NetWorkManager::DealWithOwnData(const msg::EnterPlatResp& reply) {
     own._gachaNum = (store._isVipShake ? kVipShakes : kShakes) - static_cast<int>(extra.gacha_info().num());
     own._powerCeiling = static_cast<int>(extra.max_brain());
     for (const auto& wisdom : extra.wisdom_info()) {
-        own.m_mapWisdom.emplace(static_cast<int>(wisdom.q_type()), static_cast<int>(wisdom.q_wisdom()));
+        own.m_mapWisdom.emplace(static_cast<int>(wisdom.q_type()), wisdom.q_wisdom());
     }
 }
 

@@ -2,9 +2,11 @@
 // friend list, another player's card, the two mail lists, unread counts, acting on a mail, and the duel mails
 // that the server pushes.
 
+#include "engine/Clock.h"
 #include "game/session/NetWorkManager.h"
 #include "game/session/SessionNotifications.h"
 #include "game/session/SessionSupport.h"
+#include "tables/DuelRules.h"
 
 namespace mirvo {
 
@@ -45,7 +47,7 @@ void NetWorkManager::receiveSearchFriendRespID(int length, const std::string& bo
     search._level = static_cast<int>(found.level());
     search._nickname = found.nickname();
     search._title = static_cast<int>(found.title());
-    search._wisdom = static_cast<int>(found.wisdom());
+    search._wisdom = found.wisdom();
     search._gender = static_cast<int>(found.gender());
     session::post(kNotificationSearchFriend);
 }
@@ -186,7 +188,7 @@ void NetWorkManager::receiveReadMailRespID(int length, const std::string& body) 
         store.SetIsReadRefusePKMail(true);
         break;
     case msg::OPT_PK_AGAIN:
-        log::info("a duel mail is to be played again");
+        log::debug("a duel mail is to be played again");
         break;
     default:
         if (store._isGiftMail != 0) {
@@ -219,6 +221,11 @@ void NetWorkManager::receivePushNewMail(int length, const std::string& body) {
             store.SetIsGetPkmail(true);
             store.GetPKMailVec()->emplace(key, record);
             store.SetPKMail(record);
+            // A challenge sent since the last heartbeat's time is the new one, whose challenger waits now.
+            store._invitationDeadline =
+                static_cast<std::int64_t>(mail.sentdate()) + kChallengeAnswerSeconds > store._serverTime
+                    ? clock().steadySeconds() + kChallengeAnswerSeconds
+                    : 0;
             break;
         case msg::PK_RESULT:
             store.GetPKResultMailVec()->emplace(key, record);

@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "game/kit/Routes.h"
 
 #include <fmt/format.h>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr char kDeviceIdFile[] = "device-id";
 constexpr std::size_t kDeviceIdLength = 16;
 constexpr char kShareEnd[] = "share-end";
+/// What the player is told of a share, above its text: on the desktop it goes to the clipboard.
+constexpr char kSharedText[] = "分享的内容已复制，可以粘贴给好友：\n";
 
 bool isDeviceId(const std::string& text) {
     return text.size() == kDeviceIdLength &&
@@ -74,6 +77,16 @@ void DesktopBridge::shake() {
     }
 }
 
+std::string DesktopBridge::gestureHint(PhoneGesture gesture) const {
+    switch (gesture) {
+    case PhoneGesture::Shake:
+        return "电脑上按空格键摇一摇";
+    case PhoneGesture::ReturnFromShare:
+        return "电脑上分享的文字复制到剪贴板，马上算作分享成功";
+    }
+    return {};
+}
+
 void DesktopBridge::call(int code, int second, const std::string& text, const std::string& extra) {
     switch (code) {
     case HOST_START_SHAKE:
@@ -89,6 +102,7 @@ void DesktopBridge::call(int code, int second, const std::string& text, const st
         // The desktop has no social apps: the text goes to the clipboard, the picture stays where the game saved
         // it, and the share has ended well. A phone's host reports the end later, never within the call.
         m_clipboard.setText(text);
+        showUnaskedTip(kSharedText + text);
         log::info("Shared to the clipboard; the picture is {}", extra);
         Director::getInstance()->scheduler().schedule(
             this, kShareEnd, [](float) { host::SharedSuccseeIsOk("1"); }, 0, 1);

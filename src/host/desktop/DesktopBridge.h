@@ -9,7 +9,7 @@
 namespace mirvo::desktop {
 
 /// The host's side of the bridge on the desktop: the clipboard is the desktop's, a share puts its text on the
-/// clipboard and leaves its picture in the profile, the social app is only named in the log, and the player
+/// clipboard, says so, and leaves its picture in the profile, the social app is only named in the log, and the player
 /// shakes the phone with the space bar. Connects itself for as long as it lives.
 class DesktopBridge final : public HostBridge {
 public:
@@ -26,6 +26,8 @@ public:
     bool reportsShakes() const { return m_reportShakes; }
 
     void call(int code, int second, const std::string& text, const std::string& extra) override;
+    /// The space bar shakes; a share ends by itself, its text on the clipboard.
+    std::string gestureHint(PhoneGesture gesture) const override;
 
 private:
     std::string deviceId() const;

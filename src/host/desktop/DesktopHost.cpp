@@ -8,14 +8,18 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "game/app/Application.h"
 #include "host/desktop/DesktopBridge.h"
+#include "host/desktop/DesktopKeys.h"
 #include "host/desktop/InProcessServer.h"
 #include "host/desktop/KeyStore.h"
 #include "host/desktop/Options.h"
 #include "host/desktop/Profile.h"
+#include "host/desktop/ScreenDensity.h"
 #include "host/desktop/SdlInput.h"
+#include "host/desktop/StartFailure.h"
 #include "tables/Resources.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,10 +48,9 @@ bool hasValue(const char* variable) {
     return variable && *variable;
 }
 
-int fail(const std::string& line) {
-    std::fprintf(stderr, "mirvo: %s\n", line.c_str());
-    return 1;
-}
+constexpr char kWindowTitle[] = "答题星球 (Mirvo)";
+constexpr char kWindowIcon[] = "Icon/mirvo.png";
+constexpr int kWindowIconSize = 64;
 
 /// The largest 9:16 size of at most this height that fits the window's screen (the first before there is a
 /// window) with room for the title bar, in points. 540 × 960 where it fits.
@@ -66,11 +69,11 @@ double now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-/// Turns the window's events into the game's: the mouse is the finger, minimising is the background.
+/// Turns the window's events into the game's: the mouse is the finger, minimising is the background, and the keys
+/// and the wheel stand for touches.
 class EventPump {
 public:
-    EventPump(SDL_Window* window, Application& app, DesktopBridge& bridge)
-        : m_window(window), m_app(app), m_bridge(bridge) {
+    EventPump(SDL_Window* window, Application& app, DesktopKeys& keys) : m_window(window), m_app(app), m_keys(keys) {
         SDL_GetWindowSize(window, &m_width, &m_height);
     }
 
@@ -107,7 +110,15 @@ public:
             SDL_free(event.editExt.text);
             break;
         case SDL_KEYDOWN:
-            key(event.key);
+            // Not while the mouse holds a touch, which a tap of the key's would end.
+            if (!m_pressed) {
+                m_keys.key(event.key);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (!m_pressed && !m_background) {
+                m_keys.wheel(event.wheel);
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             // SDL keeps the mouse while a button is held, so the release comes even outside the window.
@@ -122,34 +133,6 @@ public:
     }
 
 private:
-    /// The keys that edit rather than type; the input method keeps those it needs while composing.
-    void key(const SDL_KeyboardEvent& event) {
-        Director& director = *Director::getInstance();
-        if (!director.textFocus() || !SDL_IsTextInputActive()) {
-            // Outside an edit box the space bar is the shake of the phone.
-            if (event.keysym.sym == SDLK_SPACE && !event.repeat) {
-                m_bridge.shake();
-            }
-            return;
-        }
-        switch (event.keysym.sym) {
-        case SDLK_BACKSPACE:
-            director.handleEditKey(EditKey::Backspace);
-            break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            director.handleEditKey(EditKey::Return);
-            break;
-        case SDLK_v:
-            if (event.keysym.mod & KMOD_CTRL) {
-                director.handleEditKey(EditKey::Paste);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
     void window(const SDL_WindowEvent& event) {
         switch (event.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -163,12 +146,15 @@ private:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+            // The game draws only what changed, and the desktop may have lost the window's picture meanwhile.
+            Director::getInstance()->redraw();
             if (m_background && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) {
                 m_background = false;
                 m_app.enterForeground();
             }
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Director::getInstance()->redraw();
             keepShape(event.data1, event.data2);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -217,21 +203,12 @@ private:
     void touch(TouchPhase phase, int x, int y) {
         m_lastX = x;
         m_lastY = y;
-        // Mouse positions are in window points; on a HiDPI screen the renderer has more pixels than that.
-        int points = 0;
-        int pixels = 0;
-        int unused = 0;
-        SDL_GetWindowSize(m_window, &points, &unused);
-        SDL_GetRendererOutputSize(SDL_GetRenderer(m_window), &pixels, &unused);
-        const float ratio = points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
-        Director& director = *Director::getInstance();
-        director.handleTouch(phase, 0,
-                             director.outputToDesign({static_cast<float>(x) * ratio, static_cast<float>(y) * ratio}));
+        Director::getInstance()->handleTouch(phase, 0, windowToDesign(m_window, x, y));
     }
 
     SDL_Window* m_window;
     Application& m_app;
-    DesktopBridge& m_bridge;
+    DesktopKeys& m_keys;
     bool m_running = true;
     bool m_background = false;
     bool m_pressed = false;
@@ -241,8 +218,8 @@ private:
     int m_height = 0;
 };
 
-void runFrames(SDL_Window* window, Application& app, DesktopBridge& bridge, InProcessServer* server) {
-    EventPump pump(window, app, bridge);
+void runFrames(SDL_Window* window, Application& app, DesktopKeys& keys, InProcessServer* server) {
+    EventPump pump(window, app, keys);
     double last = now();
     double next = last;
     while (pump.running()) {
@@ -282,13 +259,13 @@ void runFrames(SDL_Window* window, Application& app, DesktopBridge& bridge, InPr
 /// Lets SDL open a desktop's windows only: without them it would take over the console's screen. Says why
 /// there is no display to open the window on, or nothing; SDL_VIDEODRIVER, when set, still chooses.
 std::optional<std::string> chooseVideoDriver() {
-    if (std::getenv("SDL_VIDEODRIVER")) {
+    if (hasValue(std::getenv("SDL_VIDEODRIVER"))) {
         return std::nullopt;
     }
     const bool x11 = hasValue(std::getenv("DISPLAY"));
     const bool wayland = hasValue(std::getenv("WAYLAND_DISPLAY"));
     if (!x11 && !wayland) {
-        return "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
     return std::nullopt;
@@ -303,27 +280,63 @@ struct Desktop {
     const bool& keyStoreLost;
     std::string servers;
     InProcessServer* server;
+    const Options& options;
 };
+
+/// Gives the window the game's icon, from the baked pictures.
+void setWindowIcon(SDL_Window* window) {
+    const auto file = bakedAssetsDirectory() / kWindowIcon;
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        log::warning("The window has no icon: {} ({})", file.string(), IMG_GetError());
+        return;
+    }
+    // The whole picture would be larger than a request to the X server may be; a desktop shows icons far smaller.
+    SDL_Surface* small =
+        SDL_CreateRGBSurfaceWithFormat(0, kWindowIconSize, kWindowIconSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (small && SDL_BlitScaled(icon, nullptr, small, nullptr) == 0) {
+        SDL_SetWindowIcon(window, small);
+    } else {
+        log::warning("The window has no icon: {}", SDL_GetError());
+    }
+    SDL_FreeSurface(small);
+    SDL_FreeSurface(icon);
+}
 
 /// Opens the window and plays in it until the player closes it; gives the exit code and leaves SDL running.
 int playInWindow(const Desktop& desktop) {
     const SDL_Point size = fittingWindowSize(nullptr, kWindowHeight);
-    SDL_Window* window = SDL_CreateWindow("Mirvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window) {
-        return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
+        return reportStartFailure(noDisplay(std::string("no window could be opened: ") + SDL_GetError()));
     }
     SDL_SetWindowMinimumSize(window, kSmallestWindow.x, kSmallestWindow.y);
+    setWindowIcon(window);
+    WindowMode mode(window, desktop.options.dataDir);
+    if (desktop.options.fullScreen || WindowMode::remembered(desktop.options.dataDir)) {
+        mode.setFullScreen(true);
+    }
+    // Shown once it has its icon and its size, so that the desktop never shows it without them.
+    SDL_ShowWindow(window);
     int exitCode = 0;
     {
         auto renderer = SdlRenderer::forWindow(window);
         if (!renderer) {
             const std::string why = SDL_GetError();
             SDL_DestroyWindow(window);
-            return fail("cannot draw in the window (" + why + ")");
+            return reportStartFailure(otherFailure("cannot draw in the window (" + why + ")"));
         }
-        log::info("Drawing {}", renderer->accelerated() ? "on the graphics card" : "in software");
-        log::info("Pictures, sounds and tables from {}", bakedAssetsDirectory().string());
+        log::debug("Drawing {}", renderer->accelerated() ? "on the graphics card" : "in software");
+        // On a dense screen the window is as large as elsewhere, in pixels enough to draw it sharp.
+        if (const int density = pixelsPerPoint(window); density > 1) {
+            const SDL_Point dense = fittingWindowSize(window, kWindowHeight * density);
+            SDL_SetWindowMinimumSize(window, kSmallestWindow.x * density, kSmallestWindow.y * density);
+            SDL_SetWindowSize(window, dense.x, dense.y);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            log::debug("{} pixels a point: the window is {} × {} pixels", density, dense.x, dense.y);
+        }
+        log::debug("Pictures, sounds and tables from {}", bakedAssetsDirectory().string());
         SdlImageCodec images;
         SdlGlyphSource glyphs(desktop.fonts);
         SdlAudioDevice audio;
@@ -335,14 +348,20 @@ int playInWindow(const Desktop& desktop) {
         auto* secrets = desktop.keys.store.get();
         const Backend backend{renderer.get(), &images, &glyphs, &audio, &textInput, &clipboard, secrets};
         {
-            Application app(backend, {desktop.folder, bakedAssetsDirectory(), desktop.servers});
+            Application::Config config{desktop.folder, bakedAssetsDirectory(), desktop.servers, {}, {}};
+            if (desktop.server) {
+                desktop.server->tellGame(config);
+            }
+            Application app(backend, std::move(config));
             DesktopBridge bridge(clipboard, desktop.folder);
             bridge.reportDevice();
+            DesktopKeys keys(window, bridge, mode);
             app.start();
-            runFrames(window, app, bridge, desktop.server);
+            runFrames(window, app, keys, desktop.server);
         }
         if (desktop.keyStoreLost) {
-            exitCode = fail("the desktop's key store stopped answering; start it and play again");
+            exitCode = reportStartFailure({"The desktop's key store stopped answering: start it and play again",
+                                           "桌面的密钥库不再响应：请启动它后再玩。"});
         }
     }
     SDL_DestroyWindow(window);
@@ -358,26 +377,31 @@ int runDesktop(int argc, const char* const* argv) {
         return parsed.exitCode;
     }
     const Options& options = *parsed.options;
+    // Chosen first, so that a message box saying why the game does not start opens where the window would.
+    const auto displayMissing = chooseVideoDriver();
 
     const std::filesystem::path folder = profileFolder(options.dataDir, options.server);
     std::string error;
-    auto profile = Profile::open(folder, error);
+    bool inUse = false;
+    auto profile = Profile::open(folder, error, &inUse);
     if (!profile) {
-        return fail(error);
+        return reportStartFailure(inUse ? profileInUse(folder) : profileUnwritable(folder, error));
     }
-    log::toFile(folder / "mirvo.log");
+    if (!log::toFile(folder / "mirvo.log")) {
+        return reportStartFailure(profileUnwritable(folder, "Cannot write " + (folder / "mirvo.log").string()));
+    }
 
     auto fonts = FontSet::find();
     if (!fonts) {
-        return fail("no font for Chinese text was found; install Noto Sans CJK SC (Debian: fonts-noto-cjk)");
+        return reportStartFailure(noChineseFont());
     }
     // Long compositions of the input method come whole rather than cut at 32 bytes.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-    if (const auto noDisplay = chooseVideoDriver()) {
-        return fail(*noDisplay);
+    if (displayMissing) {
+        return reportStartFailure(noDisplay(*displayMissing));
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return fail(std::string("no display to open the window on (") + SDL_GetError() + ")");
+        return reportStartFailure(noDisplay(SDL_GetError()));
     }
 
     bool keyStoreLost = false;
@@ -392,8 +416,9 @@ int runDesktop(int argc, const char* const* argv) {
         }
     });
     if (!keys.store) {
+        const int exitCode = reportStartFailure(keyStoreUnreachable(keys.error));
         SDL_Quit();
-        return fail(keys.error);
+        return exitCode;
     }
 
     std::unique_ptr<InProcessServer> server;
@@ -402,13 +427,17 @@ int runDesktop(int argc, const char* const* argv) {
         try {
             server = std::make_unique<InProcessServer>(folder, options.competitionEverySeconds);
         } catch (const server::StartError& failure) {
+            const int exitCode =
+                reportStartFailure(otherFailure(std::string("cannot start the game's servers: ") + failure.what()));
             SDL_Quit();
-            return fail(std::string("cannot start the game's servers: ") + failure.what());
+            return exitCode;
         }
         servers = server->configurationServer();
     }
 
-    const int exitCode = playInWindow({folder, *fonts, keys, keyStoreLost, servers, server.get()});
+    log::info("Mirvo {} starts with the data in {}; the whole log is in mirvo.log there", MIRVO_VERSION,
+              folder.string());
+    const int exitCode = playInWindow({folder, *fonts, keys, keyStoreLost, servers, server.get(), options});
     SDL_Quit();
     return exitCode;
 }

@@ -23,6 +23,13 @@ InProcessServer::SharedLog::SharedLog() {
 InProcessServer::InProcessServer(const std::filesystem::path& profile, std::int64_t competitionEverySeconds)
     : m_server(options(profile, m_clock, m_chance, competitionEverySeconds)) {}
 
+void InProcessServer::tellGame(Application::Config& config) const {
+    if (const auto account = newestAccount()) {
+        config.keptAccount = Application::KeptAccount{account->name, account->visitor};
+    }
+    config.damagedData = [this] { return damagedData(); };
+}
+
 server::ServerOptions InProcessServer::options(const std::filesystem::path& profile, const server::Clock& clock,
                                                server::Chance& chance, std::int64_t competitionEverySeconds) {
     server::ServerOptions options;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/Application.h"
 #include "server/Chance.h"
 #include "server/Clock.h"
 #include "server/LocalServer.h"
@@ -28,6 +29,14 @@ public:
     /// Answers everything sent so far before returning, passwords hashed and all, so that answering takes no
     /// time on a stepped clock.
     void settle() { m_server.settle(); }
+
+    /// The profile's database, once a request has found it damaged.
+    std::optional<std::filesystem::path> damagedData() const { return m_server.damagedDatabase(); }
+    /// The account created last on the profile's database.
+    std::optional<server::LocalServer::StoredAccount> newestAccount() const { return m_server.newestAccount(); }
+
+    /// Tells the game what only the profile's own servers know: the account they hold, and any damage to their data.
+    void tellGame(Application::Config& config) const;
 
     /// The folder inside a profile where the accounts of its own server are kept.
     static std::filesystem::path dataFolder(const std::filesystem::path& profile);

@@ -76,6 +76,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                    "set times")
         ->check(CLI::Range(std::int64_t{1}, mirvo::server::kLongestCompetitionInterval).description(""))
         ->type_name("SECONDS");
+    app.add_flag("--fullscreen", options.fullScreen,
+                 "Start in full screen; F11 or Alt+Enter switches, and the game starts as it last ended");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

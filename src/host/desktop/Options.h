@@ -16,6 +16,8 @@ struct Options {
     std::string server;
     /// A competition session every so many seconds on the servers inside the game; 0 keeps the timetable.
     std::int64_t competitionEverySeconds = 0;
+    /// Starts in full screen, whatever the last game ended in.
+    bool fullScreen = false;
 };
 
 /// Either options to run with, or an exit: `--help` and `--version` print and exit with 0, a bad option prints

@@ -13,7 +13,7 @@
 
 namespace mirvo::desktop {
 
-std::optional<Profile> Profile::open(const std::filesystem::path& folder, std::string& error) {
+std::optional<Profile> Profile::open(const std::filesystem::path& folder, std::string& error, bool* inUse) {
     std::error_code failure;
     const bool created = std::filesystem::create_directories(folder, failure);
     if (failure || !std::filesystem::is_directory(folder)) {
@@ -38,6 +38,9 @@ std::optional<Profile> Profile::open(const std::filesystem::path& folder, std::s
         ::close(lock);
         error = reason == EWOULDBLOCK ? fmt::format("Mirvo is already running with the data in {}", folder.string())
                                       : fmt::format("Cannot lock {}: {}", lockFile.string(), std::strerror(reason));
+        if (inUse) {
+            *inUse = reason == EWOULDBLOCK;
+        }
         return std::nullopt;
     }
     return Profile(folder, lock);

@@ -11,8 +11,8 @@ namespace mirvo::desktop {
 class Profile {
 public:
     /// Creates the folder where needed and locks it. Nullopt, with `error` set to one line, when it cannot be
-    /// created or another game holds it.
-    static std::optional<Profile> open(const std::filesystem::path& folder, std::string& error);
+    /// created or another game holds it, which `inUse` then tells.
+    static std::optional<Profile> open(const std::filesystem::path& folder, std::string& error, bool* inUse = nullptr);
 
     Profile(Profile&& other) noexcept;
     Profile& operator=(Profile&& other) noexcept;

@@ -101,6 +101,19 @@ TEST(SdlRenderer, CopiesEachQuadOfABatchOnlyWhenAllAreUprightRectangles) {
     crossing.indices[5] = 4;
     EXPECT_FALSE(uprightQuads(crossing.vertices, crossing.indices, 1, 1)) << "a triangle across two quads";
     EXPECT_FALSE(uprightQuads(crossing.vertices, std::span(crossing.indices).first(9), 1, 1)) << "indices short";
+
+    // A frame of a shrunk picture may begin between two of its texels: it takes the nearest only when asked to.
+    Batch between;
+    auto half = upright(0, 10);
+    for (Vertex& corner : half) {
+        corner.texCoord.x = corner.texCoord.x == 0 ? 0.25f : 0.75f; // 1.25 and 3.75 of 5 texels
+    }
+    between.add(half);
+    EXPECT_FALSE(uprightQuads(between.vertices, between.indices, 5, 1));
+    const auto nearest = uprightQuads(between.vertices, between.indices, 5, 1, false, true);
+    ASSERT_TRUE(nearest);
+    EXPECT_EQ((*nearest)[0].source.x, 1);
+    EXPECT_EQ((*nearest)[0].source.w, 3);
 }
 
 TEST(SdlRenderer, DrawsABatchOfQuadsAndAPlainLayerAsItsTrianglesWould) {

@@ -18,7 +18,7 @@ protected:
         screen = Layer::create();
         scene->addChild(screen);
     }
-    void counts(int stamina, int diamonds, int gold, int tickets) {
+    void counts(std::int64_t stamina, std::int64_t diamonds, std::int64_t gold, std::int64_t tickets) {
         OwnInformation& own = store()._userData._OwnInformation;
         own._brain = stamina;
         own._diamond = diamonds;
@@ -78,6 +78,21 @@ TEST_F(Currencies, CountsAboveTheCapShowAPlusWhenBuiltAndInFullAfterAPush) {
     push(kUpdateGold);
     run(0.12);
     EXPECT_EQ(dynamic_cast<MoneyBar&>(*screen->children()[0]).goldLabel()->text(), "100000");
+
+    // Totals past a signed 32-bit count are still shown as they are.
+    counts(15, 2'147'483'648, 4'294'967'295, 3'000'000'000);
+    for (const char* name : {kUpdateStamina, kUpdateDiamond, kUpdateGold, kUpdateTicket}) {
+        push(name);
+    }
+    run(0.12);
+    const MoneyBar& pushed = dynamic_cast<MoneyBar&>(*screen->children()[0]);
+    EXPECT_EQ(pushed.diamondLabel()->text(), "2147483648");
+    EXPECT_EQ(pushed.goldLabel()->text(), "4294967295");
+    EXPECT_EQ(pushed.ticketLabel()->text(), "3000000000");
+    // However many digits, a count stays right of its icon.
+    for (const Label* count : {pushed.diamondLabel(), pushed.goldLabel(), pushed.ticketLabel()}) {
+        EXPECT_GE(count->position().x - count->contentSize().width * count->scaleX(), 77) << count->text();
+    }
 }
 
 TEST_F(Currencies, TheStaminaCountdownShowsMinutesAndSecondsWhileBelowTheBound) {

@@ -54,8 +54,10 @@ TEST_F(Names, FindsBannedWordsAnywhere) {
         const char* text;
         bool banned;
     };
-    // A trailing carriage return and the empty lines of the file ban nothing of their own.
-    const Case cases[] = {{"大坏蛋来了", true}, {"傻瓜", true}, {"xfooy", true}, {"好人", false}, {"", false}};
+    // A trailing carriage return and the empty lines of the file ban nothing of their own; letters match in any
+    // case.
+    const Case cases[] = {{"大坏蛋来了", true}, {"傻瓜", true}, {"xfooy", true}, {"XFoOY", true},
+                          {"好人", false},      {"fo", false},  {"", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(store().verifyTheWords(c.text), c.banned) << c.text;
     }

@@ -29,7 +29,7 @@ TEST(Records, FriendsKeepTheFirstWisdomOfACategory) {
         entry->set_q_wisdom(wisdom);
     }
     FriendData friendData = FriendData::fromWire(info);
-    EXPECT_EQ(friendData.m_mapWisdom, (std::map<int, int>{{14, 50}, {23, 100}}));
+    EXPECT_EQ(friendData.m_mapWisdom, (std::map<int, std::int64_t>{{14, 50}, {23, 100}}));
     EXPECT_EQ(friendData._accid, 20002u);
 
     const FriendData moved = std::move(friendData);

@@ -147,15 +147,18 @@ TEST_F(DuelHandlers, TheGameResultCarriesTheChestAsTheResultScreensShowIt) {
     }
 }
 
-TEST_F(DuelHandlers, AGameResultWithoutAKnownOutcomeKeepsTheDuelWaiting) {
+TEST_F(DuelHandlers, AGameResultWithoutAKnownOutcomeIsShownAsItsCodeAndKeepsTheDuelWaiting) {
     store()._chestResult = 1;
     msg::NotifyGameResult none;
     deliver(none);
-    // 7 names no outcome; it travels as an unknown value of the field.
+    // Codes that name no outcome travel as unknown values of the field: 0 and 7 have no text, 841 has one.
+    deliverBytes(MessageId::NotifyGameResult, std::string("\x08\x00", 2));
     deliverBytes(MessageId::NotifyGameResult, std::string("\x08\x07", 2));
+    EXPECT_TRUE(routed.opened.empty());
+    deliverBytes(MessageId::NotifyGameResult, std::string("\x08\xc9\x06", 3));
+    EXPECT_EQ(routed.opened, (std::vector<std::string>{"tip 玩家不在线"}));
     EXPECT_EQ(store().GameOverResult, 0);
     EXPECT_EQ(store()._chestResult, 1);
-    EXPECT_TRUE(routed.opened.empty());
 }
 
 TEST_F(DuelHandlers, TheOpponentGoesOfflineOnZeroAndComesBackOnAnythingElse) {

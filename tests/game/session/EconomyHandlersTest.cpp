@@ -2,44 +2,73 @@
 
 #include "game/kit/MoneyBar.h"
 #include "game/session/SessionNotifications.h"
+#include "wire/MessageCatalogue.h"
+
+#include <optional>
 
 namespace mirvo::test {
 namespace {
 
 class EconomyHandlers : public SessionTest {};
 
-TEST_F(EconomyHandlers, PushedTotalsReplaceTheBalanceOnlyForAnAccountAndWithAnAmount) {
+TEST_F(EconomyHandlers, PushedTotalsReplaceTheBalanceOnlyForTheOwnAccountAndWithAnAmount) {
     Posts posts{kUpdateGold, kUpdateDiamond, kUpdateStamina, kUpdateTicket};
+    constexpr std::uint32_t kOwn = 12345678;
     OwnInformation& own = store()._userData._OwnInformation;
+    own._accid = static_cast<int>(kOwn);
     own._gold = 100;
+    own._diamond = 40;
+    own._brain = 9;
+    own._ticket = 2;
 
-    msg::UpdateGold gold;
-    gold.set_accid(0);
-    gold.set_gold(5);
-    deliver(gold); // for nobody
-    msg::UpdateGold noAmount;
-    noAmount.set_accid(12345678);
-    deliver(noAmount); // no total at all is not a total of 0
+    // For nobody, for another player, and no total at all, which is not a total of 0.
+    for (const auto& [accid, amount] : {std::pair<std::uint32_t, std::optional<std::uint32_t>>{0, 5},
+                                        {kOwn + 1, 7},
+                                        {99, 3'000'000},
+                                        {kOwn, std::nullopt}}) {
+        msg::UpdateGold gold;
+        gold.set_accid(accid);
+        msg::UpdateDiamond diamond;
+        diamond.set_accid(accid);
+        msg::UpdateBrain brain;
+        brain.set_accid(accid);
+        msg::UpdateTicket ticket;
+        ticket.set_accid(accid);
+        if (amount) {
+            gold.set_gold(*amount);
+            diamond.set_diamond(*amount);
+            brain.set_brain(*amount);
+            ticket.set_ticket(*amount);
+        }
+        deliver(gold);
+        deliver(diamond);
+        deliver(brain);
+        deliver(ticket);
+    }
     EXPECT_EQ(own._gold, 100);
+    EXPECT_EQ(own._diamond, 40);
+    EXPECT_EQ(own._brain, 9);
+    EXPECT_EQ(own._ticket, 2);
     EXPECT_TRUE(posts.seen.empty());
 
-    gold.set_accid(99); // any account: the server speaks for the player's own
-    gold.set_gold(100);
+    msg::UpdateGold gold;
+    gold.set_accid(kOwn);
+    gold.set_gold(3'000'000'000u); // beyond a signed 32-bit count
     deliver(gold);
     msg::UpdateDiamond diamond;
-    diamond.set_accid(1);
-    diamond.set_diamond(12);
+    diamond.set_accid(kOwn);
+    diamond.set_diamond(2'147'483'648u);
     deliver(diamond);
     msg::UpdateBrain brain;
-    brain.set_accid(1);
+    brain.set_accid(kOwn);
     brain.set_brain(15);
     deliver(brain);
     msg::UpdateTicket ticket;
-    ticket.set_accid(1);
+    ticket.set_accid(kOwn);
     ticket.set_ticket(3);
     deliver(ticket);
-    EXPECT_EQ(own._gold, 100);
-    EXPECT_EQ(own._diamond, 12);
+    EXPECT_EQ(own._gold, 3'000'000'000);
+    EXPECT_EQ(own._diamond, 2'147'483'648);
     EXPECT_EQ(own._brain, 15);
     EXPECT_EQ(own._ticket, 3);
     EXPECT_EQ(posts.seen,
@@ -66,6 +95,22 @@ TEST_F(EconomyHandlers, TheExchangeGoodsReplaceTheWholeList) {
     deliver(msg::GetCommodityListResp());
     EXPECT_TRUE(store().getUserInfo()._mall.v_id.empty());
     EXPECT_EQ(posts.seen.size(), 2u);
+
+    // The player asked for one kind and then another: the first kind's list, coming late, is not taken.
+    store().sendDataToServerMall(6);
+    store().sendDataToServerMall(7);
+    msg::GetCommodityListResp late;
+    late.set_type(6);
+    late.add_c_list()->set_id(61);
+    deliver(late);
+    msg::GetCommodityListResp asked;
+    asked.set_type(7);
+    asked.add_c_list()->set_id(71);
+    asked.add_c_list()->set_id(72);
+    deliver(asked);
+    deliver(late);
+    EXPECT_EQ(store().getUserInfo()._mall.v_id, (std::vector<int>{71, 72}));
+    EXPECT_EQ(posts.seen.size(), 3u);
 }
 
 TEST_F(EconomyHandlers, TheShakeGiftRepliesWakeItsScreenAtTheNextTick) {
@@ -97,12 +142,12 @@ TEST_F(EconomyHandlers, TheShakeGiftRepliesWakeItsScreenAtTheNextTick) {
     EXPECT_EQ(posts.names(), (std::vector<std::string>{kNotificationShakeReply, kNotificationChestReply}));
     EXPECT_FALSE(store().getUserInfo()._isShakeAllowed);
 
-    // A failed chest says why and keeps the list, but still wakes the screen; a lost shake is lost.
+    // A refused chest shows no tip and keeps the list, but still wakes the screen; a lost shake is lost.
     chest.set_result(884);
     deliver(chest);
     EXPECT_EQ(session().gachaRewardKinds.size(), 3u);
     EXPECT_TRUE(store().getUserInfo()._isRewardAllowed);
-    EXPECT_EQ(routed.opened, (std::vector<std::string>{"tip 摇一摇次数限制"}));
+    EXPECT_TRUE(routed.opened.empty()) << routed.opened.front();
     shake.set_isgacha(2);
     deliver(shake);
     EXPECT_FALSE(store().getUserInfo()._isShakeDone);
@@ -128,6 +173,20 @@ TEST_F(EconomyHandlers, PurchasesActivitiesAndGiftCodesSaySoOnlyWhenTheyWorked) 
                               {kNotificationBuyProp, kNotificationBuyProp}, {kNotificationActivityAward, ""}}));
     EXPECT_EQ(routed.opened, (std::vector<std::string>{"tip 购买失败", "tip 已经领取过该奖励",
                                                        "tip 兑换成功,奖励已发送到您的邮箱", "tip 数据为空"}));
+}
+
+TEST_F(EconomyHandlers, EveryMessageThatAServerSendsIsHeard) {
+    for (const MessageEntry& entry : messageCatalogue()) {
+        // The connection answers heartbeats itself.
+        if (entry.direction == Direction::ToClient) {
+            EXPECT_TRUE(session().getDispatcher().getReceiveHandler(toWire(entry.id))) << entry.typeName;
+        }
+    }
+    // A counted share changes nothing on the device, which counted it already, and says nothing.
+    msg::AddShareNumResp counted;
+    counted.set_result(0);
+    deliver(counted);
+    EXPECT_TRUE(routed.opened.empty());
 }
 
 } // namespace

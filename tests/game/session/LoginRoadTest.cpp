@@ -236,12 +236,21 @@ TEST_F(LoginRoad, ReadsTheListWhereTheLoginScreenKeepsItAndOnlyTheEntriesItHolds
     EXPECT_EQ(store().LoginIndexVec, (std::vector<int>{1, 2, 2'000'000'000}));
 }
 
-TEST_F(LoginRoad, ARefusedLoginShowsWhyAndStoresNothing) {
+TEST_F(LoginRoad, ARefusedLoginOrAReplyThatIsNoMessageShowsWhyAndStoresNothing) {
     store()._isAccountLogin = true;
     msg::LoginResponse reply = accepted(closedPort());
     reply.set_result(110);
     deliver(reply);
     EXPECT_EQ(routed.opened, (std::vector<std::string>{"tip 密码不正确"}));
+    EXPECT_FALSE(store()._isAccountLogin);
+
+    // Bytes that are no login reply at all: a field that claims more bytes than follow, then plain text.
+    store()._isAccountLogin = true;
+    for (const std::string& body : {std::string("\x0a\x7fshort", 7), std::string("HTTP/1.1 400 Bad Request\r\n")}) {
+        deliverBytes(MessageId::LoginResponse, body);
+    }
+    EXPECT_EQ(routed.opened, (std::vector<std::string>{"tip 密码不正确", "tip 服务器的应答有误，请稍后再试",
+                                                       "tip 服务器的应答有误，请稍后再试"}));
     EXPECT_FALSE(store()._isAccountLogin);
     EXPECT_EQ(store().getUserInfo()._OwnInformation._accid, 0);
     EXPECT_EQ(DataManagement::getXmlString(keys::kAccount), "");

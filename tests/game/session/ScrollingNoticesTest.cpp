@@ -70,7 +70,7 @@ TEST_F(ScrollingNotices, ColouredSegmentsSitSideBySideAndTravelTogether) {
     EXPECT_NEAR(labelOf(holder, 0).position().x, kRight + 45 - (kRight + 540) / 2, 1);
     EXPECT_NEAR(labelOf(holder, 1).position().x, kRight + 135 - (kRight + 540) / 2, 1);
     run(15.5);
-    EXPECT_TRUE(holder.children().empty());
+    EXPECT_TRUE(withTag(kServerText).empty()) << "the labels go, and what held them";
     EXPECT_TRUE(withTag(kServerStrip).empty());
 }
 
@@ -93,7 +93,7 @@ TEST_F(ScrollingNotices, AServerNoticeTravelsByThreeBytesACharacterAndALocalOneB
     EXPECT_NEAR(withTag(kLocalText)[0]->position().x, kRight + 337.5f, 12);
 }
 
-TEST_F(ScrollingNotices, AServerNoticeReplacesALocalOneAndLiesOverAnEarlierServerNotice) {
+TEST_F(ScrollingNotices, AServerNoticeReplacesALocalOneAndTheNextWaitsForItsStripToGo) {
     ValueMap notices{{"num", 1}, {"1", ValueMap{{"notice", "本地公告"}}}};
     ASSERT_TRUE(FileUtils::getInstance()->writeDictionary(notices, "MoveNotice.plist"));
     session().randLocalNotice(1);
@@ -101,20 +101,49 @@ TEST_F(ScrollingNotices, AServerNoticeReplacesALocalOneAndLiesOverAnEarlierServe
     EXPECT_TRUE(withTag(kLocalStrip).empty());
     EXPECT_TRUE(withTag(kLocalText).empty());
     deliver(notice("第二条"));
-    EXPECT_EQ(withTag(kServerText).size(), 2u);
-    EXPECT_EQ(withTag(kServerStrip).size(), 2u);
-    EXPECT_EQ(session().noticeText, "第二条");
+    EXPECT_EQ(withTag(kServerText).size(), 1u);
+    EXPECT_EQ(withTag(kServerStrip).size(), 1u);
+    EXPECT_EQ(session().noticeText, "第一条");
+    run(20.1);
+    ASSERT_EQ(withTag(kServerText).size(), 1u);
+    EXPECT_EQ(labelOf(*withTag(kServerText)[0], 0).text(), "第二条");
+    run(20.1);
+    EXPECT_TRUE(withTag(kServerText).empty());
+    EXPECT_TRUE(withTag(kServerStrip).empty());
+}
+
+TEST_F(ScrollingNotices, ABurstIsShownOneStripAtATimeFromABoundedQueue) {
+    for (int n = 1; n <= 500; ++n) {
+        deliver(notice("公告" + std::to_string(n) + "号快来参加比赛"));
+    }
+    EXPECT_EQ(withTag(kServerStrip).size(), 1u);
+    EXPECT_EQ(withTag(kServerText).size(), 1u);
+    EXPECT_EQ(session().waitingNotices.size(), NetWorkManager::kWaitingNoticeLimit);
+    EXPECT_EQ(session().waitingNotices.front(), "公告491号快来参加比赛") << "the newest are kept";
+    for (int shown = 0; shown < 3; ++shown) {
+        run(20.05);
+        ASSERT_EQ(withTag(kServerText).size(), 1u);
+        EXPECT_EQ(withTag(kServerStrip).size(), 1u);
+        EXPECT_EQ(labelOf(*withTag(kServerText)[0], 0).text(), "公告" + std::to_string(491 + shown) + "号快来参加比赛");
+    }
+    // A change of scene takes the strip along, and the queue goes on on the new one.
+    scene = Scene::create();
+    director().replaceScene(scene);
+    run(20.05);
+    ASSERT_EQ(withTag(kServerText).size(), 1u);
+    EXPECT_EQ(labelOf(*withTag(kServerText)[0], 0).text(), "公告494号快来参加比赛");
 }
 
 TEST_F(ScrollingNotices, NothingIsShownForAnEmptyOrDamagedNotice) {
     deliver(notice("第一条"));
     deliver(msg::SystemNotice());
-    EXPECT_EQ(session().noticeText, "");
     deliverBytes(MessageId::SystemNotice, std::string("\x0a\x09short", 7));
-    EXPECT_FALSE(session().iscolor);
+    EXPECT_TRUE(session().waitingNotices.empty());
+    EXPECT_EQ(session().noticeText, "第一条");
     EXPECT_EQ(withTag(kServerText).size(), 1u);
 
     deliver(notice("123 天天向上"));
+    run(20.1);
     EXPECT_FALSE(session().iscolor);
     EXPECT_EQ(labelOf(*withTag(kServerText).back(), 0).text(), "123 天天向上");
 }

@@ -38,9 +38,9 @@ class SessionRoutes : public Routes {
 public:
     Handle<Node> tipFrame(const std::string& text) override { return open("tip " + text); }
     Handle<Node> competitionStartFrame(Size) override { return open("competition start"); }
-    Handle<Node> rematchInvitationFrame(const std::string& challenger, const std::string& text,
-                                        const std::string& topic, Size) override {
-        return open("invitation " + challenger + " " + text + " " + topic);
+    Handle<Node> rematchInvitationFrame(const std::string& challenger, const std::string& text, int topic,
+                                        Size) override {
+        return open("invitation " + challenger + " " + text + " " + std::to_string(topic));
     }
 
     std::vector<std::string> opened;

@@ -117,6 +117,9 @@ TEST_F(SessionTick, LocalNoticesComeEveryThreeMinutesAndFiveMinutesBeforeTheComp
 TEST_F(SessionTick, ADuelByMailInvitesOnceWhenTheMainMenuAllowsIt) {
     PKMailData challenge;
     challenge._senderName = "小红";
+    challenge._senderId = 20000002;
+    challenge._pkInfo.set_type(14);
+    store()._userData._OpponentInformation._accid = 20000002; // the last duel's opponent
     store().SetPKMail(challenge);
     store().SetIsGetPkmail(true);
     store().SetSceneType(SCENE_MAINMENU);
@@ -135,8 +138,18 @@ TEST_F(SessionTick, ADuelByMailInvitesOnceWhenTheMainMenuAllowsIt) {
     store().SetSceneType(SCENE_MAINMENU);
     session().gameRuning(0.1f);
     session().gameRuning(0.1f);
-    EXPECT_EQ(routed.opened, (std::vector<std::string>{"invitation 小红 邀请您再来一局 诗词歌赋"}));
+    EXPECT_EQ(routed.opened, (std::vector<std::string>{"invitation 小红 邀请您再来一局 14"}));
     EXPECT_TRUE(store().IsCapacityIsOn());
+
+    // A first challenge, from another player, on its own topic.
+    routed.opened.clear();
+    challenge._senderName = "小刚";
+    challenge._senderId = 20000003;
+    challenge._pkInfo.set_type(24);
+    store().SetPKMail(challenge);
+    store().SetIsCapacityIsOn(false);
+    session().gameRuning(0.1f);
+    EXPECT_EQ(routed.opened, (std::vector<std::string>{"invitation 小刚 向您发起了挑战 24"}));
 }
 
 TEST_F(SessionTick, ANewDayOnThePlatformRenewsTheStaminaGiftsAndAsksForTheTasksAMinuteLater) {

@@ -52,7 +52,8 @@ void AccountLogin::addButton() {
     mirvo::addButton(*menu, kActionButton, "注  册", {0.3f * w, 0.38f * h}, callback,
                      {.fontSize = 70, .pressedFontSize = 63, .scale = 0.8f, .slot = {.tag = kRegisterTag}});
     mirvo::addButton(*menu, kActionButton, "登  录", {0.7f * w, 0.38f * h}, callback,
-                     {.fontSize = 70, .pressedFontSize = 63, .scale = 0.8f, .slot = {.tag = kLoginTag}});
+                     {.fontSize = 70, .pressedFontSize = 63, .scale = 0.8f, .slot = {.tag = kLoginTag}})
+        ->setRole(ButtonRole::Main);
     addFormBackButton(*menu, callback, kBackTag);
 }
 

@@ -40,7 +40,8 @@ bool GiftExchange::init() {
     panel->addChild(box);
     auto menu = addMenu(*panel);
     addButton(*menu, kActionButton, "立即兑换", {0.5f * size.width, 0.15f * size.height},
-              [this](MenuItem&) { redeem(); }, {.fontSize = 55, .scale = 0.7f});
+              [this](MenuItem&) { redeem(); }, {.fontSize = 55, .scale = 0.7f})
+        ->setRole(ButtonRole::Main);
     addButton(*menu, kBack, "", {size.width - 50, size.height - 50}, [this](MenuItem&) { removeFromParent(); });
     return true;
 }

@@ -26,6 +26,12 @@ constexpr int kMenuZ = 3;
 constexpr int kAccountFormZ = 10;
 constexpr int kNameFormZ = 15;
 constexpr int kTimerZ = 1;
+constexpr int kStartNoteZ = 20;
+
+std::string& startNote() {
+    static std::string text;
+    return text;
+}
 
 /// The figures float up and down, out of step with each other.
 constexpr float kFloatDistance = 50;
@@ -62,6 +68,10 @@ LoginLayer::LoginLayer() {
 
 LoginLayer::~LoginLayer() = default;
 
+void LoginLayer::setStartNote(std::string text) {
+    startNote() = std::move(text);
+}
+
 Handle<Scene> LoginLayer::createScene() {
     return Scene::containing(create());
 }
@@ -75,6 +85,12 @@ bool LoginLayer::init() {
     InitUi();
     InitAction();
     InitButton();
+    if (!startNote().empty()) {
+        if (auto box = routes().tipFrame(startNote())) {
+            addChild(box, kStartNoteZ);
+        }
+        startNote().clear();
+    }
     // A logout from the settings has done its work once this screen stands.
     DataManagement::getInstance()->_isUserLogout = false;
     return true;

@@ -44,6 +44,8 @@ public:
     /// HOST:PORT of the configuration server, from which every later login screen learns its servers.
     static void setConfigurationServer(std::string hostAndPort);
     static const std::string& configurationServer();
+    /// A word for the player that the next login screen shows once, such as what became of damaged settings.
+    static void setStartNote(std::string text);
 
     // ---- Configuration (LoginConfiguration.cpp) ----
 

@@ -43,9 +43,10 @@ void Register::addButton() {
     const float w = VisibleRect::right().x;
     const float h = VisibleRect::top().y;
     auto menu = addMenu(*this);
-    mirvo::addButton(*menu, kActionButton, "登  录", {0.5f * w, 0.37f * h},
+    mirvo::addButton(*menu, kActionButton, "注  册", {0.5f * w, 0.37f * h},
                      [this](MenuItem& item) { okCallBack(item); },
-                     {.fontSize = 70, .pressedFontSize = 63, .scale = 0.8f});
+                     {.fontSize = 70, .pressedFontSize = 63, .scale = 0.8f})
+        ->setRole(ButtonRole::Main);
     addFormBackButton(*menu, [this](MenuItem&) { removeFromParent(); });
 }
 

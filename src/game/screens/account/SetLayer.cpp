@@ -118,9 +118,12 @@ void SetLayer::InitButton() {
     const float h = VisibleRect::top().y;
     auto menu = addMenu(*this, {.z = kMenuZ});
     for (const auto& button : kButtons) {
-        addButton(*menu, button.picture, button.caption, {button.at.x * w, button.at.y * h},
-                  [this](MenuItem& item) { ButtonCallBack(item); },
-                  {.fontSize = 55, .scale = button.scale, .slot = {.tag = button.tag}});
+        auto item = addButton(*menu, button.picture, button.caption, {button.at.x * w, button.at.y * h},
+                              [this](MenuItem& item) { ButtonCallBack(item); },
+                              {.fontSize = 55, .scale = button.scale, .slot = {.tag = button.tag}});
+        if (button.tag == kFeedbackTag) {
+            item->setRole(ButtonRole::Main); // the feedback box's
+        }
     }
 }
 

@@ -81,7 +81,8 @@ void SetNameAndCity::InitButton() {
     addButton(*menu, kDice, "", {0.84f * size.width, 0.33f * size.height}, [this](MenuItem&) { randomName(); },
               {.scale = kOnBackground * kOnBackground});
     addButton(*menu, kActionButton, "GO", {0.5f * size.width, 0.1f * size.height}, [this](MenuItem&) { go(); },
-              {.fontSize = 60, .pressedFontSize = 54, .scale = kOnBackground});
+              {.fontSize = 60, .pressedFontSize = 54, .scale = kOnBackground})
+        ->setRole(ButtonRole::Main);
 }
 
 void SetNameAndCity::onEnter() {

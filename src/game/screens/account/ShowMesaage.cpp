@@ -27,34 +27,38 @@ bool ShowMesaage::init() {
     auto frame = addPanel(*dimmer, {750, 500}, VisibleRect::center());
     m_frame = frame.get();
     const Size size = frame->contentSize();
-    const std::string password = DataManagement::getXmlString(keys::kPassword);
     addLabel(*frame, kAccountCaption + DataManagement::getXmlString(keys::kAccount), 45,
              {0.1f * size.width, 0.75f * size.height}, kLeftStyle);
-    // Masked, so that a glance over the player's shoulder does not take it.
-    m_password = addLabel(*frame, kPasswordCaption + InputBox::ChanggePassWord(password), 45,
-                          {0.1f * size.width, 0.5f * size.height}, kLeftStyle)
-                     .get();
+    m_password = addLabel(*frame, {}, 45, {0.1f * size.width, 0.5f * size.height}, kLeftStyle).get();
+    showPassword(false);
     addLabel(*frame, kReminder, 45, {0.1f * size.width, 0.25f * size.height}, kLeftStyle);
 
     m_listener = TouchListener::create();
     m_listener->setSwallowTouches(true);
     m_listener->onBegan = [this](const Touch& touch) { return onTouchBegan(touch); };
     m_listener->onEnded = [this](const Touch& touch) { onTouchEnded(touch); };
+    m_listener->onCancelled = [this](const Touch&) { showPassword(false); };
     Director::getInstance()->touches().addListener(m_listener, kTouchPriority);
     return true;
 }
 
-bool ShowMesaage::onTouchBegan(const Touch&) {
+void ShowMesaage::showPassword(bool shown) {
+    // Masked, so that a glance over the player's shoulder does not take it; shown while a finger holds it.
+    const std::string password = DataManagement::getXmlString(keys::kPassword);
+    m_password->setText(kPasswordCaption + (shown ? password : InputBox::ChanggePassWord(password)));
+}
+
+bool ShowMesaage::onTouchBegan(const Touch& touch) {
+    if (m_password->containsScenePoint(touch.location)) {
+        showPassword(true);
+    }
     return true;
 }
 
 void ShowMesaage::onTouchEnded(const Touch& touch) {
+    showPassword(false);
     if (!getSpritRect(*m_frame).contains(m_frame->parent()->fromScene(touch.location))) {
         removeFromParent();
-        return;
-    }
-    if (m_password->containsScenePoint(touch.location)) {
-        m_password->setText(kPasswordCaption + DataManagement::getXmlString(keys::kPassword));
     }
 }
 

@@ -12,7 +12,7 @@ class TouchListener;
 struct Touch;
 
 /// The account view of the settings page: the name and password this device logs in with, so that the player
-/// can note them, and the reminder to keep them safe. The password stands masked until the player taps it.
+/// can note them, and the reminder to keep them safe. The password stands masked but while a finger holds it.
 /// It takes every touch while it is open and closes on a tap outside its frame.
 class ShowMesaage : public Layer {
 public:
@@ -25,8 +25,9 @@ public:
     ~ShowMesaage() override;
     static Handle<ShowMesaage> create();
 
+    /// A finger on the password shows it until the finger lifts.
     bool onTouchBegan(const Touch& touch);
-    /// A tap outside the frame closes the view; one on the password shows it.
+    /// Masks the password again; a tap outside the frame closes the view.
     void onTouchEnded(const Touch& touch);
     /// The frame's rectangle in its parent.
     static Rect getSpritRect(const NineSliceSprite& frame);
@@ -35,6 +36,7 @@ public:
 
 private:
     bool init();
+    void showPassword(bool shown);
 
     NineSliceSprite* m_frame = nullptr;
     Label* m_password = nullptr;

@@ -32,6 +32,8 @@ constexpr int kPanelZ = 4;
 constexpr ButtonStyle kPanelButton{.fontSize = 35, .pressedFontSize = 31};
 /// The open row is wider, and its panel lies in the added height, under the frame.
 constexpr float kOpenRowWidth = 590;
+/// The room for the wisdom right of its caption, as a share of the row's width, so that ten digits stay on the row.
+constexpr float kWisdomRoom = 0.18f;
 
 } // namespace
 
@@ -124,9 +126,9 @@ void ChoseTopicScene::addTopicFrame(TableViewCell& cell, int index, float rowHei
     addLabel(*frame, topic.info, 30, {0.38f * size.width, 0.30f * size.height}, {.slot = {.z = kRowZ}});
     addLabel(*frame, "智慧值:", 40, {0.63f * size.width, 0.6f * size.height}, {.anchor = {0, 1}, .slot = {.z = kRowZ}});
     // A topic never played counts from 0, and is known as such from now on.
-    const int wisdom = DataManagement::getInstance()->m_mapTopicNum[topic.type];
+    const std::int64_t wisdom = DataManagement::getInstance()->m_mapTopicNum[topic.type];
     addLabel(*frame, fmt::format("{}", wisdom), 40, {0.8f * size.width, 0.6f * size.height},
-             {.anchor = {0, 1}, .slot = {.z = kRowZ}});
+             {.anchor = {0, 1}, .fitWidth = kWisdomRoom * size.width, .slot = {.z = kRowZ}});
 }
 
 void ChoseTopicScene::addPanel(TableViewCell& cell) {

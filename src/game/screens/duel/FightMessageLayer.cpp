@@ -27,6 +27,8 @@ constexpr Color3B kMailText{178, 251, 23};
 constexpr int kRowZ = 3;
 constexpr int kOpenZ = 4;
 constexpr float kOpenRowWidth = 590;
+/// The room for the wisdom right of its caption, as a share of the row's width, so that ten digits stay on the row.
+constexpr float kWisdomRoom = 0.18f;
 
 /// The two buttons of an open row, and their tags, by the row's kind.
 struct RowButtons {
@@ -112,6 +114,7 @@ void FightMessageLayer::initDisplay() {
     _tableView->setAnchorPoint({0, 0});
     _tableView->setPosition(70, 0.15f * VisibleRect::center().y);
     addChild(_tableView, 2);
+    _emptyLabel = addLabel(*this, "", 45, VisibleRect::center(), {.slot = {.z = 3}}).get();
     _tableView->reloadData();
 
     if (auto bar = MoneyBar::create()) {
@@ -145,8 +148,13 @@ std::map<int, PKMailData>& FightMessageLayer::mailsOf(MailType kind) {
 
 int FightMessageLayer::numberOfCells(TableView&) {
     const auto section = [](std::size_t mails, int extra) { return mails > 0 ? static_cast<int>(mails) + extra : 0; };
-    return section(mailsOf(kReceived).size(), 1) + section(mailsOf(kRefusal).size(), 1) +
-           section(mailsOf(kResult).size(), 2);
+    const int rows = section(mailsOf(kReceived).size(), 1) + section(mailsOf(kRefusal).size(), 1) +
+                     section(mailsOf(kResult).size(), 2);
+    // Asked at every reload: an empty inbox says so rather than look broken.
+    if (_emptyLabel) {
+        _emptyLabel->setText(rows > 0 ? "" : kEmptyText);
+    }
+    return rows;
 }
 
 FightMessageLayer::Row FightMessageLayer::rowAt(int index) const {
@@ -232,13 +240,15 @@ void FightMessageLayer::CreateCellView(TableViewCell& cell, int index, const PKM
         addRowButtons(cell, kind, size);
     }
     cell.setTag(kMailRowTag);
-    takeOpponentCard(mail);
 
+    // The row shows its own sender; the duel's opponent is taken from the mail the player accepts.
     auto head = addSprite(*picture, kHeadFrame, {0.15f * size.width, 0.6f * size.height},
                           {.scale = 0.7f, .slot = {.z = kOpenZ}});
     const Size frame = head->contentSize();
-    addSprite(*head, TongguoFacPicGetString_Wang(), {frame.width / 2, frame.height / 2},
-              {.scale = 0.75f, .slot = {.z = kOpenZ}});
+    const msg::FriendInfo& card = mail._senderInfo;
+    const int gender = static_cast<int>(card.has_gender() ? card.gender() : mail._senderGender);
+    addSprite(*head, TongguoFacPicGetString(static_cast<int>(card.icon_id()), gender),
+              {frame.width / 2, frame.height / 2}, {.scale = 0.75f, .slot = {.z = kOpenZ}});
     if (kind == kResult) {
         const msg::PKResultInfo* result = otherPlayersResult(mail, ownId());
         if (const char* mark = result ? resultPicture(result->result()) : nullptr) {
@@ -254,15 +264,15 @@ void FightMessageLayer::CreateCellView(TableViewCell& cell, int index, const PKM
     addLabel(*picture, topic.info, 30, {0.42f * size.width, 0.35f * size.height},
              {.colour = kMailText, .align = TextAlign::Center, .slot = {.z = kRowZ}});
 
-    int wisdom = 0;
+    std::uint32_t wisdom = 0;
     for (const msg::PlayerQuestionInfo& entry : mail._senderInfo.wisdom_info()) {
         if (entry.q_type() == mail._pkInfo.type()) {
-            wisdom = static_cast<int>(entry.q_wisdom());
+            wisdom = entry.q_wisdom();
             break;
         }
     }
     addLabel(*picture, fmt::format("{}", wisdom), 40, {0.8f * size.width, 0.6f * size.height},
-             {.anchor = {0, 1}, .slot = {.z = kRowZ}});
+             {.anchor = {0, 1}, .fitWidth = kWisdomRoom * size.width, .slot = {.z = kRowZ}});
     addLabel(*picture, "智慧值:", 40, {0.63f * size.width, 0.6f * size.height},
              {.anchor = {0, 1}, .slot = {.z = kRowZ}});
 }
@@ -303,6 +313,13 @@ void FightMessageLayer::cellTouched(TableView&, TableViewCell& cell) {
     _tableView->reloadData();
     const float growth = _expandedRowSize.height - _rowSize.height;
     _tableView->setContentOffset({0, offsetKeepingRowsAbove(_selectedRow >= 0, offsetBefore, growth, _expandShift)});
+    // An open row that reaches below the list's window comes up just far enough to show its buttons.
+    if (const TableViewCell* open = _selectedRow >= 0 ? _tableView->cellAtIndex(_selectedRow) : nullptr) {
+        const float bottom = _tableView->contentOffset().y + open->position().y;
+        if (bottom < 0) {
+            _tableView->setContentOffset({0, _tableView->contentOffset().y - bottom});
+        }
+    }
 }
 
 void FightMessageLayer::scrollViewDidScroll(ScrollView& view) {

@@ -12,6 +12,8 @@
 
 namespace mirvo {
 
+class Label;
+
 class MenuItem;
 class Scene;
 
@@ -26,6 +28,8 @@ class FightMessageLayer : public Layer, public TableViewDataSource, public Table
 public:
     /// The row kinds.
     enum MailType : int { kReceived = 0, kResult = 1, kRefusal = 2 };
+    /// What the inbox says while it holds nothing.
+    static constexpr char kEmptyText[] = "暂时还没有对战信息";
 
     static Handle<FightMessageLayer> create();
     /// A new scene holding a new inbox.
@@ -111,6 +115,7 @@ private:
 
     std::vector<DuelTopic> _topics;
     Handle<TableView> _tableView;
+    Label* _emptyLabel = nullptr;
     int _selectedRow = -1;
     std::optional<OpenMail> _openMail;
     Size _rowSize;

@@ -147,8 +147,9 @@ void FightMessageLayer::update(float) {
 
 void FightMessageLayer::startLiveDuel() {
     DataManagement& data = store();
-    if (_openMail) {
-        takeOut(_openMail->kind, _openMail->mailId);
+    if (const std::optional<PKMailData> mail = openMail()) {
+        takeOpponentCard(*mail);
+        takeOut(_openMail->kind, mail->_mailId);
     }
     _selectedRow = -1;
     _openMail.reset();
@@ -167,6 +168,7 @@ void FightMessageLayer::GotoGameScene() {
     takeOut(kReceived, mail->_mailId);
     _selectedRow = -1;
     _openMail.reset();
+    takeOpponentCard(*mail);
     if (!prepareRecordedDuel(*mail)) {
         store()._isMailChallenge = false;
         if (auto tip = GameCapacity::createTipFrame(kBrokenDuelText)) {

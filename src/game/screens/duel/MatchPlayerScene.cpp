@@ -35,6 +35,7 @@ constexpr int kTutorialRobot = 1999;
 constexpr Color3B kTitleColour{70, 239, 255};
 
 constexpr float kReadySeconds = 1.0f;
+constexpr float kUnansweredReadySeconds = 3.0f;
 constexpr float kGoSeconds = 0.6f;
 
 int matchKind() {
@@ -191,6 +192,8 @@ void MatchPlayerScene::startGame() {
     if (matchKind() == kMatchAtRandom) {
         showStatus(kFoundText);
         InitOpponentInformation();
+    } else if (data._challengeUnanswered) {
+        showStatus(kUnansweredText);
     } else {
         _statusLabel->setVisible(false);
     }
@@ -230,7 +233,9 @@ void MatchPlayerScene::ReadyGo() {
     auto pause = Sprite::create();
     pause->setPosition(centre);
     addChild(pause);
-    pause->runAction(sequence(delayTime(kReadySeconds), callFuncWithNode([this](Node& node) { RemoveReady(node); })));
+    // Long enough to read that the friend did not answer, when that is what the status says.
+    const float ready = store()._challengeUnanswered ? kUnansweredReadySeconds : kReadySeconds;
+    pause->runAction(sequence(delayTime(ready), callFuncWithNode([this](Node& node) { RemoveReady(node); })));
 }
 
 void MatchPlayerScene::RemoveReady(Node& node) {

@@ -51,6 +51,7 @@ public:
     static constexpr int kBackTag = 100;
     static constexpr char kLoadingText[] = "正在加载...";
     static constexpr char kRefusedText[] = "对方拒绝了挑战";
+    static constexpr char kUnansweredText[] = "好友未及时应战，先由你独自答题";
     static constexpr char kFoundText[] = "已匹配到玩家";
     /// The robot comes at this counted second of a random match.
     static constexpr int kRobotSecond = 10;

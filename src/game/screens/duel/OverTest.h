@@ -82,6 +82,8 @@ private:
 
     // The ranking (OverTestRanking.cpp).
     void buildRanking();
+    /// The friends and the player in order of the topic's wisdom, from the friend list as it stands.
+    void rankFriends();
     void AddFriendRank();
 
     Handle<Sprite> m_scorePanel;

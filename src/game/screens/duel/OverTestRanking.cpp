@@ -14,6 +14,7 @@
 #include "game/screens/duel/DuelCommon.h"
 #include "game/screens/duel/MatchPlayerScene.h"
 #include "game/screens/duel/OverTest.h"
+#include "game/session/SessionNotifications.h"
 
 #include <fmt/format.h>
 
@@ -41,7 +42,7 @@ struct ResultButton {
     void (OverTest::*action)();
 };
 
-int topicWisdom(FriendData& row) {
+std::int64_t topicWisdom(FriendData& row) {
     return row.m_mapWisdom[store()._topicType];
 }
 
@@ -153,6 +154,17 @@ void OverTest::playAgain() {
 // ---- The ranking ----
 
 void OverTest::buildRanking() {
+    rankFriends();
+    AddFriendRank();
+    // The friends' wisdom of the login is old by now: the list is asked for again, and ranked again when it comes.
+    observe(kNotificationFriendRanking, [this](const Value&) {
+        rankFriends();
+        m_TableView_1->reloadData();
+    });
+    store().sendDataToServerGetFriendData();
+}
+
+void OverTest::rankFriends() {
     DataManagement& data = store();
     const UserData& user = data.getUserInfo();
     _tempFrierdData = user._friendVec;
@@ -167,7 +179,6 @@ void OverTest::buildRanking() {
     own.m_mapWisdom[data._topicType] = data.m_mapTopicNum[data._topicType];
     _tempFrierdData.push_back(std::move(own));
     FrienDataShort();
-    AddFriendRank();
 }
 
 void OverTest::FrienDataShort() {
@@ -250,8 +261,9 @@ Handle<TableViewCell> OverTest::cellAt(TableView&, int index) {
         box->addChild(portrait);
     }
     addLabel(*box, entry._nickname, 25, {0.2f * kRankCell.width, 0.25f * kRankCell.height}, kLeftStyle);
+    // However many digits, the figure stays under the name and short of the next strip.
     addLabel(*box, fmt::format("智慧:{}", topicWisdom(entry)), 25, {0.2f * kRankCell.width, 0.1f * kRankCell.height},
-             {.colour = kYellow, .anchor = {0, 0.5f}});
+             {.colour = kYellow, .anchor = {0, 0.5f}, .fitWidth = 0.75f * kRankCell.width});
     return cell;
 }
 

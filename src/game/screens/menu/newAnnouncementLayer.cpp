@@ -91,7 +91,8 @@ bool newAnnouncementLayer::init() {
     auto menu = addMenu(*this, {.z = 2});
     addButton(*menu, kActionButton, kGotItCaption, {c.x, 0.39f * c.y},
               [this](MenuItem& item) { backMenuCallBack(item); },
-              {.fontSize = 60, .pressedFontSize = 54, .scale = 0.7f});
+              {.fontSize = 60, .pressedFontSize = 54, .scale = 0.7f})
+        ->setRole(ButtonRole::Back); // the notice's close
     auto container = Layer::create();
     container->setPosition(c);
     addChild(container, 5);

@@ -22,6 +22,8 @@ namespace mirvo {
 namespace {
 
 constexpr char kTimeUpPicture[] = "Game/timeupsp.png";
+/// Over the cells and the question, which reach the middle of the screen on the tallest boards.
+constexpr int kTimeUpZ = 12;
 constexpr float kRevealRise = 150;
 constexpr float kQuestionOutSeconds = 0.2f;
 constexpr float kAnswerInSeconds = 0.5f;
@@ -130,8 +132,12 @@ void GameScene::showTimubgEffectEnd() {
         m_timuLabel->setText(board ? board->GetQuestionFormXml(question) : std::string());
         break;
     case GAME_PVE:
-        // On a crossword the question shows when a word is selected.
+        // On a crossword the question shows when a word is selected: the first word is, so that the clock never
+        // runs over an empty plate. The tutorial's first level leaves the choice to the slide that it teaches.
         m_timuLabel->setText(isSingleQuestionLevel() && board ? board->GetQuestionFormXml(question) : std::string());
+        if (!isSingleQuestionLevel() && board && !DataManagement::getInstance()->getIsPVENewbieGuide()) {
+            board->chooseWord(ModeManage::questionIdAt(0));
+        }
         break;
     default:
         break;
@@ -146,7 +152,7 @@ void GameScene::TimeUpEffect(float) {
     auto warning = Sprite::create(kTimeUpPicture);
     warning->setOpacity(0);
     warning->setPosition(VisibleRect::center());
-    addChild(warning);
+    addChild(warning, kTimeUpZ);
     // Each warning removes its own picture, whatever later ones do meanwhile.
     warning->runAction(sequence(fadeIn(kWarningFadeSeconds), fadeOut(kWarningFadeSeconds), removeSelf()));
 }

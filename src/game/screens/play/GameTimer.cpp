@@ -97,8 +97,7 @@ void GameTimer::countDown(float seconds) {
     m_secondFraction -= seconds;
     m_hundredths = std::max(0, static_cast<int>(m_secondFraction * 100));
     publish(100 - m_hundredths);
-    m_timeLabel->setColor(m_seconds <= kRedFrom ? kWarningRed : kPlainWhite);
-    m_timeLabel->setText(std::to_string(m_seconds));
+    showSeconds();
     if (m_secondFraction <= 0) {
         --m_seconds;
         m_secondFraction = 1.0;
@@ -133,9 +132,20 @@ void GameTimer::countUp(float seconds) {
     }
 }
 
+void GameTimer::showSeconds() {
+    m_timeLabel->setColor(m_seconds <= kRedFrom ? kWarningRed : kPlainWhite);
+    m_timeLabel->setText(std::to_string(m_seconds));
+}
+
 void GameTimer::ResetTime(float seconds) {
     m_seconds = static_cast<int>(seconds);
     DataManagement::getInstance()->_userData._time = m_seconds;
+    if (!m_isCountUp) {
+        // The new time shows at once, whole, even while something holds the clock before its first second.
+        m_secondFraction = 1.0;
+        m_hundredths = 0;
+        showSeconds();
+    }
 }
 
 void GameTimer::SetVisible(bool visible) {

@@ -47,6 +47,8 @@ private:
     bool initUpTimer(float start);
     void countDown(float seconds);
     void countUp(float seconds);
+    /// The count-down's digits: the whole seconds left, red in the last ones.
+    void showSeconds();
     void AddCutTime(float seconds);
     void publish(int hundredthsPassed) const;
 

@@ -35,6 +35,10 @@ constexpr char kStarMark[] = "CrosswordMode/xingbg.png";
 constexpr char kLitStar[] = "CrosswordMode/xingliang.png";
 constexpr char kComet[] = "Effect/daduituowei.plist";
 constexpr char kLevelPlate[] = "PublicUI/pvebiaoti.png";
+/// The plate of the level or of the finished players reaches under the back button at its right end; its texts
+/// stand in the part left of the button.
+constexpr float kPlateX = 0.78f;
+constexpr float kPlateTextX = 0.4f;
 constexpr char kBackButton[] = "Game/fanhui.png";
 constexpr char kGuidedRival[] = "PublicUI/manicon/beirejiadehaiziwoman.png";
 
@@ -116,8 +120,10 @@ Handle<ProgressTimer> verticalBar(Node& parent, Vec2 position) {
 }
 
 Handle<MenuItemSprite> backButton(MenuItem::Callback callback) {
-    return MenuItemSprite::create(menuSprite(" ", 1, kBackButton, 1.0f), menuSprite(" ", 1, kBackButton, 0.9f),
-                                  std::move(callback));
+    auto item = MenuItemSprite::create(menuSprite(" ", 1, kBackButton, 1.0f), menuSprite(" ", 1, kBackButton, 0.9f),
+                                       std::move(callback));
+    item->setRole(buttonRole(kBackButton, ""));
+    return item;
 }
 
 } // namespace
@@ -516,11 +522,11 @@ void GameUI::AddFDFull(float) {
 }
 
 void GameUI::AddFinishNum() {
-    auto plate = addSprite(*this, kLevelPlate, {0.815f * VisibleRect::rightTop().x, 0.95f * VisibleRect::top().y},
+    auto plate = addSprite(*this, kLevelPlate, {kPlateX * VisibleRect::rightTop().x, 0.95f * VisibleRect::top().y},
                            {.slot = {.z = 1}});
     const Size size = plate->contentSize();
-    addLabel(*plate, "已完成人数", 35, {0.35f * size.width, 0.7f * size.height});
-    m_fdFinishedLabel = addLabel(*plate, "1", 45, {0.35f * size.width, 0.3f * size.height});
+    addLabel(*plate, "已完成人数", 35, {kPlateTextX * size.width, 0.7f * size.height});
+    m_fdFinishedLabel = addLabel(*plate, "1", 45, {kPlateTextX * size.width, 0.3f * size.height});
 }
 
 // ---- Leaving early ----
@@ -542,11 +548,12 @@ void GameUI::PveBackMenu() {
         m_pveBackMenu->setPosition(0, 0);
         addChild(m_pveBackMenu, kBackMenuZ);
     }
-    auto plate = addSprite(*this, kLevelPlate, {0.815f * VisibleRect::rightTop().x, 0.95f * VisibleRect::top().y},
+    auto plate = addSprite(*this, kLevelPlate, {kPlateX * VisibleRect::rightTop().x, 0.95f * VisibleRect::top().y},
                            {.slot = {.z = 1}});
     const Size size = plate->contentSize();
-    addLabel(*plate, getSchoolName(store._pveLevelBase / kSchoolBase), 40, {0.35f * size.width, 0.7f * size.height});
-    addLabel(*plate, std::to_string(store._pveLevelIndex), 60, {0.35f * size.width, 0.3f * size.height},
+    addLabel(*plate, getSchoolName(store._pveLevelBase / kSchoolBase), 40,
+             {kPlateTextX * size.width, 0.7f * size.height});
+    addLabel(*plate, std::to_string(store._pveLevelIndex), 60, {kPlateTextX * size.width, 0.3f * size.height},
              {.colour = kGold, .face = FontFace::Display});
 }
 

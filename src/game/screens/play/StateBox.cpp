@@ -35,9 +35,12 @@ constexpr float kFlashScale = 2.16f;
 constexpr char kShowWave[] = "ShowWave";
 constexpr char kShowStartGame[] = "ShowStartGame";
 constexpr char kShowNewbie[] = "ShowNewbie";
+constexpr char kHandOver[] = "HandOver";
 /// A duel question's banner waits for the reveal of the last answer to be read; the first comes at once.
 constexpr float kWaveDelay = 1.6f;
 constexpr float kStartDelay = 0.2f;
+/// The start banner lasts as long as its flash: six frames of 0.1 s.
+constexpr float kStartBannerHold = 0.6f;
 /// The guided duel's story comes as long after the first banner as a banner lasts.
 constexpr float kNewbieDelay = 1.6f;
 constexpr float kComboHold = 1.0f;
@@ -165,8 +168,11 @@ void StateBox::ShowStartGame(float) {
     flash->setScale(kFlashScale);
     plate->addChild(flash);
     if (auto animation = EffectManager::getInstance()->getAnimate(kFlashAnimation)) {
-        flash->runAction(sequence(animation, callFunc([this] { RemoveWaveLabel(); })));
+        flash->runAction(animation);
     }
+    // The game starts when the flash would end, whether or not its frames could be loaded.
+    scheduleOnce(
+        kHandOver, [this](float) { RemoveWaveLabel(); }, kStartBannerHold);
 }
 
 void StateBox::RemoveWaveLabel() {

@@ -136,6 +136,8 @@ private:
     bool InitWisidomFrame(int amount);
     bool initDropGift();
     bool InitEnterFightFrame(int kind, std::string first, std::string second, std::string third, Size size);
+    /// The seconds left to answer, counted down in the frame's corner; the invitation closes at 0.
+    void addCountdown(Node& frame);
     void EnterFightOKButton(int kind);
     void EnterFightRefuseButton(int kind);
     void EnterOKButton();

@@ -3,6 +3,7 @@
 // the invitation has closed, and then starts the duel: a live one on the matching screen, or the challenger's
 // recorded game at once.
 
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
@@ -15,6 +16,10 @@
 #include "game/model/Outbox.h"
 #include "game/screens/popups/GameCapacity.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 namespace mirvo {
 namespace {
 
@@ -24,6 +29,10 @@ constexpr ButtonStyle kInvitationButton{.fontSize = 70, .scale = 0.8f};
 constexpr char kNoStaminaText[] = "体力不足！是否前往商城购买？";
 constexpr int kNoStaminaZ = 1000;
 constexpr float kWaitSeconds = 0.2f;
+/// The seconds left to answer a challenge whose challenger waits.
+constexpr char kTimeLeftText[] = "{}秒";
+constexpr char kCountdownSchedule[] = "invitation countdown";
+constexpr float kCountdownStep = 0.1f;
 /// An accepted challenge waits on the matching screen as one from the inbox does.
 constexpr int kMatchFromInbox = 5;
 
@@ -147,9 +156,31 @@ bool GameCapacity::InitEnterFightFrame(int kind, std::string first, std::string 
     addText(std::move(second), {0.7f * w, 0.2f * h}, FontFace::Regular, kWhite);
     addText(std::move(third), {0.75f * w, 0.01f * h}, FontFace::Regular, kSoftBlue);
     addChild(std::make_shared<InvitationGuard>());
+    if (kind == kInvitationWithButtons && store()._invitationDeadline > 0) {
+        addCountdown(*frame);
+    }
     EnterFightOKButton(kind);
     EnterFightRefuseButton(kind);
     return true;
+}
+
+void GameCapacity::addCountdown(Node& frame) {
+    const Size size = frame.contentSize();
+    Label* left =
+        addLabel(frame, "", 40, {0.86f * size.width, 0.85f * size.height}, {.colour = kSoftBlue, .slot = {.z = kTextZ}})
+            .get();
+    const auto tick = [this, left, mail = store().GetPKMail()](float) {
+        const double remaining = store()._invitationDeadline - clock().steadySeconds();
+        if (remaining <= 0) {
+            // The challenger plays alone now; the challenge waits in the inbox for the scores.
+            unschedule(kCountdownSchedule);
+            closeInvitation(*this, mail);
+            return;
+        }
+        left->setText(fmt::format(kTimeLeftText, static_cast<int>(std::ceil(remaining))));
+    };
+    tick(0);
+    schedule(kCountdownSchedule, tick, kCountdownStep);
 }
 
 void GameCapacity::EnterFightOKButton(int kind) {

@@ -39,6 +39,9 @@ constexpr int kOkButtonPriority = -129;
 void addOldButton(Menu& menu, const char* picture, Vec2 position, int tag, MenuItem::Callback callback) {
     auto item = MenuItemImage::create(picture, picture, std::move(callback));
     item->setPosition(position);
+    if (std::string_view(picture) == kOldCancel) {
+        item->setRole(ButtonRole::Back);
+    }
     menu.addItem(item, 0, tag);
 }
 
@@ -62,6 +65,10 @@ bool GameCapacity::InitTheTip(std::string text) {
     auto ok = addButton(
         *menu, kActionButton, kOkCaption, {size.width / 2, -kTipRaise},
         [this](MenuItem& item) { MenuAllCallback(item); }, kTipButton);
+    // Where it only closes the tip, the OK is the tip's close, which Escape presses too.
+    if (text != kAskForcedLoginText && text != kLoggedInElsewhereText) {
+        ok->setRole(ButtonRole::Back);
+    }
     ok->setName(std::move(text));
     return true;
 }
@@ -79,7 +86,8 @@ bool GameCapacity::InitTip(const char* text) {
     addDimmer(*this);
     auto frame = addPanel(*this, {0.694f * width, 0.24f * height}, {VisibleRect::center().x, 0.619f * height},
                           kPopupFrame, {.z = 1});
-    addLabel(*this, text, 55, frame->position(), {.colour = {255, 0, 0}, .slot = {.z = 1}});
+    // White on the indigo panel, where red could hardly be read.
+    addLabel(*this, text, 55, frame->position(), {.slot = {.z = 1}});
     auto menu = addMenu(*this);
     addButton(*menu, kSecondButton, kOkCaptionNarrow, frame->position() - Vec2{0, 0.6f * frame->contentSize().height},
               [this](MenuItem& item) { MenuAllCallback(item); }, {.fontSize = 55, .pressedFontSize = 49})

@@ -22,7 +22,9 @@ constexpr char kTitle[] = "成 就";
 constexpr char kBackground[] = "Background/AchieveBg.png";
 constexpr int kRows = 4;
 constexpr int kColumns = 3;
-constexpr float kTitleSize = 30;
+/// Large enough for the strokes of a character such as 重 to stay apart on a window of half the design's size.
+constexpr float kTitleSize = 34;
+constexpr float kTitleColumnShare = 0.95f;
 constexpr int kIconZ = 25;
 constexpr int kTitleZ = 26;
 constexpr int kViewZ = 20;
@@ -139,8 +141,12 @@ void AchieveSystem::scrollViewInitPage(GameScrollView&, Node& page, int) {
             graySprite(*icon);
         }
         const Size size = icon->contentSize();
+        // As wide as its column, so that a long title takes two lines at most and stays clear of the badge
+        // below it.
         auto title = addLabel(*icon, getAchieveStr(id), kTitleSize, {size.width / 2, 0},
-                              {.wrapWidth = size.width, .align = TextAlign::Center, .slot = {.z = kTitleZ}});
+                              {.wrapWidth = kTitleColumnShare * _colSpace / _iconScale,
+                               .align = TextAlign::Center,
+                               .slot = {.z = kTitleZ}});
         title->setPosition(size.width / 2, -title->contentSize().height);
         if (id <= _rowNum * _colNum) {
             // The view hands on the touches in screen points: the rectangles stand where the badges show.

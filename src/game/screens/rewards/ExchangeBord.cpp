@@ -152,10 +152,12 @@ bool ExchangeBord::InitTheExchangeTip(int type, int commodityId, int price) {
     auto menu = addMenu(*m_background);
     const auto callback = [this](MenuItem& item) { ExchangeCallBack(item); };
     addButton(*menu, kActionButton, kExchangeText, {0.75f * size.width, 160}, callback,
-              {.fontSize = 60, .pressedFontSize = 54, .scale = 0.8f, .slot = {.tag = type}});
+              {.fontSize = 60, .pressedFontSize = 54, .scale = 0.8f, .slot = {.tag = type}})
+        ->setRole(ButtonRole::Main);
     auto close = MenuItemSprite::create(menuSprite(" ", 60, kCloseButton, 1.0f),
                                         menuSprite(" ", 54, kCloseButton, kPressedScale), callback);
     close->setPosition(size.width - 50, size.height - 50);
+    close->setRole(buttonRole(kCloseButton, ""));
     menu->addItem(close, 0, kCloseTag);
     return true;
 }

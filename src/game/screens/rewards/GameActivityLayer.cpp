@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "game/kit/Builders.h"
+#include "game/kit/HostBridge.h"
 #include "game/kit/MoneyBar.h"
 #include "game/kit/MusicManager.h"
 #include "game/kit/Routes.h"
@@ -35,9 +36,15 @@ constexpr char kBackground[] = "Background/most_bg2.png";
 constexpr char kDivider[] = "PublicUI/heng.png";
 constexpr char kRowStrip[] = "PublicUI/activitygamehengtiao.png";
 constexpr char kClaimBack[] = "PublicUI/pulic_btn3.png";
+/// The claim button stands at the right end of its row and within it, clear of the reward's amount.
+constexpr float kClaimX = 1.66f;
+constexpr float kClaimScale = 0.85f;
 constexpr char kClaimCaption[] = "GameActivitiesLayer/gameactivitylingqu.png";
 constexpr char kInProgress[] = "GameActivitiesLayer/jinxingzhong.png";
 constexpr char kClaimed[] = "GameActivitiesLayer/yilinqu.png";
+/// A stamina window that has not opened yet today, and one that has closed.
+constexpr char kNotYet[] = "GameActivitiesLayer/weikaishi.png";
+constexpr char kOver[] = "GameActivitiesLayer/yijieshu.png";
 constexpr char kBarFrame[] = "GameActivitiesLayer/activityjindut.png";
 constexpr char kBarFill[] = "GameActivitiesLayer/activityjindutiao.png";
 constexpr char kDiamonds[] = "PublicUI/diamond_1.png";
@@ -165,6 +172,8 @@ struct Footer {
     int full;
     const char* action;
 };
+/// How far below the footer's hint the host's own line begins.
+constexpr float kHostHintDrop = 44;
 constexpr Footer kFooters[] = {
     {"分享成功后并且成功返回游戏才可以增加分享次数哦!", 0.15f, "分享次数:", 20, "前去分享"},
     {"只有好友达到指定数量才可领取奖励!", 0.5f, "成功邀请:", 80, "添加伙伴"},
@@ -261,7 +270,7 @@ Handle<Layer> GameActivityLayer::PassKindGetTypeLayer(int page) {
 
         const int award = awardAt(page, row);
         const bool isWindow = page == kStaminaPage;
-        addClaimButton(*menu, award, units(1.68f, 1.24f - 0.23f * static_cast<float>(row)),
+        addClaimButton(*menu, award, units(kClaimX, 1.24f - 0.23f * static_cast<float>(row)),
                        isWindow ? PanduanButtonLingquTili(row) : PanduaneButtonWenzi(page, row),
                        isWindow ? PanduanButtonLingquTili_sss(row) : PanduaneButtonWenzi_sssis_(page, row));
     }
@@ -303,6 +312,7 @@ void GameActivityLayer::addClaimButton(Menu& menu, int awardId, Vec2 position, c
     auto button = MenuItemSprite::create(face(kClaimCaption), face(kClaimCaption), off,
                                          [this](MenuItem& item) { PassKingGetTypelayer_MenuBack_One(item); });
     button->setPosition(position);
+    button->setScale(kClaimScale);
     const int tag = awardId < kFirstFriendAward    ? kShareClaimTag + awardId - 1
                     : awardId < kFirstStaminaAward ? kFriendClaimTag + awardId - kFirstFriendAward
                                                    : kStaminaClaimTag + awardId - kFirstStaminaAward;
@@ -314,6 +324,12 @@ void GameActivityLayer::addClaimButton(Menu& menu, int awardId, Vec2 position, c
 void GameActivityLayer::addFooter(Node& page, Menu& menu, int kind) {
     const Footer& footer = kFooters[kind - 1];
     mirvo::addLabel(page, footer.hint, 35, units(footer.hintX, 0.43f), {.colour = kHintColour, .anchor = {0, 1}});
+    if (const std::string desktop = gestureHint(PhoneGesture::ReturnFromShare);
+        kind == kSharePage && !desktop.empty()) {
+        // Where no app is left and come back from, the host says what a share is there, just below.
+        mirvo::addLabel(page, desktop, 30, units(footer.hintX, 0.43f) - Vec2{0, kHostHintDrop},
+                        {.colour = kHintColour, .anchor = {0, 1}});
+    }
     addLabel(page, footer.caption, units(0.13f, 0.33f), 40, kWhite);
     const int count = kind == kSharePage ? m_shareNum : m_friendNum;
     mirvo::addSprite(page, kBarFrame, units(1.16f, 0.31f), {.slot = {.z = 5}});
@@ -343,7 +359,11 @@ bool GameActivityLayer::PanduaneButtonWenzi_sssis_(int kind, int row) const {
 }
 
 std::string GameActivityLayer::PanduanButtonLingquTili(int row) const {
-    return PanduanButtonLingquTili_sss(row) ? kClaimed : kInProgress;
+    if (PanduanButtonLingquTili_sss(row)) {
+        return kClaimed;
+    }
+    // A window is not in progress outside its hour: it is still to come today, or over.
+    return minuteOfDay() < awardOf(kFirstStaminaAward + row).needs ? kNotYet : kOver;
 }
 
 bool GameActivityLayer::PanduanButtonLingquTili_sss(int row) const {

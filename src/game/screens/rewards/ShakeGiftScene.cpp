@@ -51,6 +51,9 @@ constexpr float kGlowScale = 1.5087f;
 constexpr int kGlowAnimation = 7;
 constexpr int kRevealAnimation = 8;
 constexpr Color3B kAmountColour{242, 239, 149};
+/// The host's line on what shakes where there is no phone: its height, as a part of the screen's.
+constexpr float kHostHintY = 0.28f;
+constexpr Color3B kHostHintColour{190, 205, 255};
 constexpr std::array<float, 3> kChestX = {0.45f, 1.0f, 1.55f};
 constexpr float kChestRise = 160;
 constexpr float kCardRise = 100;
@@ -156,6 +159,11 @@ bool ShakeGiftScene::init() {
                          {.wrapWidth = 390, .align = TextAlign::Center, .slot = {.z = 3}})
                     .get();
 
+    // Where there is no phone to shake, the host says what shakes instead, once, below the figure; it rises with
+    // the figure above the chests.
+    if (const std::string desktop = gestureHint(PhoneGesture::Shake); !desktop.empty()) {
+        addLabel(*group, desktop, 40, {centre.x, kHostHintY * top}, {.colour = kHostHintColour, .slot = {.z = 3}});
+    }
     auto menu = addMenu(*this, {.z = 1});
     addButton(*menu, kBackButton, "", {0.937f * right, 0.9358f * top}, [this](MenuItem&) { ButtonCallBack(); });
     return true;

@@ -105,7 +105,9 @@ void addItemPicture(Node& box, SHOP_MENU_TYPE tab, int row, int picture, int amo
         break;
     }
     if (showsAmount) {
-        addLabel(box, std::to_string(amount), 45, {0.5f * boxSize.width, 0.2f * boxSize.height}, {.colour = kSoftBlue});
+        // Above the box's rim, under the picture.
+        addLabel(box, std::to_string(amount), 38, {0.5f * boxSize.width, 0.26f * boxSize.height},
+                 {.colour = kSoftBlue});
     }
 }
 

@@ -24,6 +24,8 @@ namespace {
 
 constexpr char kBackdrop[] = "Background/most_bg.png";
 constexpr char kRowFrame[] = "RankingList/kuang.png";
+/// The room for the wisdom, between its caption and the gift button, as a share of the row's width.
+constexpr float kWisdomRoom = 0.3f;
 constexpr char kGiftButton[] = "Friend/tilizengs.png";
 constexpr char kSearchField[] = "Friend/sousuok.png";
 constexpr Size kSearchFieldSize{936, 80};
@@ -156,7 +158,8 @@ void FriendLayer::fillFriendRow(Node& row, int index) {
     addLabel(row, entry._nickname, 35, at(size, 0.23f, 0.71f), kLeftStyle);
     addLabel(row, "称谓:" + getAchieveStr(static_cast<int>(entry._title)), 30, at(size, 0.23f, 0.5f), kLeftStyle);
     addLabel(row, "智慧:", 30, at(size, 0.23f, 0.28f), {.colour = kYellow, .anchor = {0, 0.5f}});
-    addLabel(row, std::to_string(entry._wisdom), 30, at(size, 0.33f, 0.28f), {.colour = kYellow, .anchor = {0, 0.5f}});
+    addLabel(row, std::to_string(entry._wisdom), 30, at(size, 0.33f, 0.28f),
+             {.colour = kYellow, .anchor = {0, 0.5f}, .fitWidth = kWisdomRoom * size.width});
 
     if (entry._accid == kTutorialRobotId) {
         return;

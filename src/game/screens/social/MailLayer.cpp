@@ -27,6 +27,8 @@ constexpr char kOperatorFrame[] = "PublicUI/p_headframe.png";
 constexpr char kOperatorLogo[] = "Mail/logo.png";
 constexpr char kStaminaIcon[] = "PublicUI/tili.png";
 constexpr float kOperatorFrameScale = 0.85f;
+/// The two buttons of a follower's row stand a little apart at this size.
+constexpr float kRowButtonScale = 0.9f;
 constexpr float kLowerLineWidth = 440;
 constexpr int kRowMenuZ = 10;
 
@@ -114,6 +116,11 @@ void addOperatorFrame(Node& row) {
     addSprite(*frame, kOperatorLogo, {size.width / 2, size.height / 2});
 }
 
+/// When the mail came, at the row's left end, clear of the portrait beside it.
+void addTime(Node& row, int sentDate, int serverTime) {
+    addLabel(row, MailTime(sentDate, serverTime), 36, at(row.contentSize(), 0.085f, 0.5f), {.colour = kSoftBlue});
+}
+
 void addAmount(Node& box, int amount) {
     addLabel(box, std::to_string(amount), 35, at(box.contentSize(), 0.5f, 0.25f), {.colour = kSoftBlue});
 }
@@ -155,6 +162,7 @@ bool MailLayer::init() {
     m_collectAllItem = addButton(m_list->menu(), kActionButton, "一键领取", {0.5f * width, 0.065f * height},
                                  [this](MenuItem&) { collectAll(); },
                                  {.fontSize = 50, .scale = 0.7f, .slot = {.tag = kCollectAllTag}});
+    m_emptyLabel = addLabel(*this, "", 45, {0.5f * width, 0.5f * height}, {.slot = {.z = 6}}).get();
     setButtonState(kSystemTabTag);
     return true;
 }
@@ -199,7 +207,12 @@ std::vector<MailData>& MailLayer::shownList() const {
 }
 
 int MailLayer::numberOfCells(TableView&) {
-    return m_mailType == MAIL_SYSTEM || m_mailType == MAIL_FRIEND ? static_cast<int>(shownList().size()) : 0;
+    const int rows = m_mailType == MAIL_SYSTEM || m_mailType == MAIL_FRIEND ? static_cast<int>(shownList().size()) : 0;
+    // Asked at every reload: an empty tab says so rather than look broken.
+    if (m_emptyLabel) {
+        m_emptyLabel->setText(rows > 0 ? "" : m_mailType == MAIL_FRIEND ? kNoFriendMail : kNoSystemMail);
+    }
+    return rows;
 }
 
 Size MailLayer::cellSize(TableView&, int) {
@@ -231,7 +244,7 @@ void MailLayer::fillSystemRow(Node& row, const MailData& mail) {
     const Size size = row.contentSize();
     const int serverTime = DataManagement::getInstance()->_serverTime;
     auto box = addSprite(row, kItemBox, at(size, 0.88f, 0.5f));
-    addLabel(row, MailTime(mail._sentDate, serverTime), 40, at(size, 0.1f, 0.5f), {.colour = kSoftBlue});
+    addTime(row, mail._sentDate, serverTime);
 
     const Vec2 upper = at(size, 0.32f, 0.66f);
     const Vec2 lower = at(size, 0.32f, 0.33f);
@@ -281,7 +294,7 @@ void MailLayer::fillSystemRow(Node& row, const MailData& mail) {
 void MailLayer::fillFriendRow(Node& row, const MailData& mail, int index) {
     const Size size = row.contentSize();
     const int serverTime = DataManagement::getInstance()->_serverTime;
-    addLabel(row, MailTime(mail._sentDate, serverTime), 45, at(size, 0.1f, 0.5f), {.colour = kSoftBlue});
+    addTime(row, mail._sentDate, serverTime);
     auto head = HeadPortraits::crateHead(mail._senderIconId, mail._senderGender);
     head->setTag(mail._senderId);
     head->setPosition(at(size, 0.23f, 0.5f));
@@ -292,9 +305,9 @@ void MailLayer::fillFriendRow(Node& row, const MailData& mail, int index) {
     auto menu = addMenu(row, {.z = kRowMenuZ});
     const std::uint64_t mailId = mail._mailId;
     addButton(*menu, kSecondButton, "忽略", at(size, 0.68f, 0.5f), [this, mailId](MenuItem&) { ignore(mailId); },
-              {.fontSize = 35, .slot = {.tag = kIgnoreTag + index}});
+              {.fontSize = 35, .scale = kRowButtonScale, .slot = {.tag = kIgnoreTag + index}});
     addButton(*menu, kSecondButton, "关注", at(size, 0.88f, 0.5f), [this, mailId](MenuItem&) { followBack(mailId); },
-              {.fontSize = 35, .slot = {.tag = kFollowBackTag + index}});
+              {.fontSize = 35, .scale = kRowButtonScale, .slot = {.tag = kFollowBackTag + index}});
 }
 
 void MailLayer::MessageCallBack(const std::string& name) {

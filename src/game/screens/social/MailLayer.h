@@ -13,6 +13,8 @@
 
 namespace mirvo {
 
+class Label;
+
 /// The rewards that collecting mails brings, by kind, as the reward popup shows them.
 using MailAwards = std::map<AWARD_TYPE, int>;
 
@@ -36,6 +38,9 @@ public:
     static constexpr int kCollectAllTag = 3;
     static constexpr int kIgnoreTag = 1000;
     static constexpr int kFollowBackTag = 2000;
+    /// What an empty tab says.
+    static constexpr char kNoSystemMail[] = "暂时还没有系统邮件";
+    static constexpr char kNoFriendMail[] = "暂时还没有好友邮件";
 
     /// The reply codes of the notifications.
     static constexpr int kReplyRead = 1;
@@ -110,6 +115,7 @@ private:
     std::uint64_t m_ignoreMailId = 0;
     Handle<TabbedList> m_list;
     Handle<MenuItemSprite> m_collectAllItem;
+    Label* m_emptyLabel = nullptr;
 };
 
 } // namespace mirvo

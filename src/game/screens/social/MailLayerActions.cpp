@@ -319,7 +319,7 @@ void MailLayer::showAwards(const MailAwards& awards) {
     DataManagement& data = store();
     data.CleanTtemData();
     for (const auto& [kind, amount] : awards) {
-        data._userData._awardNum[static_cast<std::size_t>(kind - 1)] = amount;
+        data.setPendingAward(kind, amount);
     }
     data.insertDataToMap();
     if (auto popup = GetAward::create()) {

@@ -16,6 +16,7 @@
 #include "game/session/SessionNotifications.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace mirvo {
 namespace {
@@ -28,6 +29,11 @@ constexpr int kTipZ = 20;
 constexpr int kMenuOwnZone = 306;
 constexpr int kMenuPortrait = 313;
 
+/// A rank row's count as a card keeps it: the server sends it as an unsigned 32-bit field.
+std::uint32_t cardCount(std::int64_t count) {
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(count, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
 } // namespace
 
 Handle<PlayerInfo> PlayerInfo::create(int mode, std::int64_t accid) {
@@ -39,20 +45,15 @@ bool PlayerInfo::init(int mode, std::int64_t accid) {
     observe(kNotificationPlayerZone, [this](const Value&) { httpGetMessage(); });
     m_mode = mode;
     m_accid = accid;
-    refreshFromRanking();
+    m_rankedRow = refreshFromRanking();
 
     m_contentLayer = Layer::create();
     addChild(m_contentLayer, kContentZ);
     m_contentLayer->addChild(Node::create(), kContentZ, kDelayCarrierTag);
 
     if (accid >= kFirstPlayerAccountId) {
-        if (mode == kOwnCard) {
-            if (store()._isZoneShown) {
-                AddPlayerMySelfZone();
-            } else {
-                sendMessage(accid);
-            }
-        } else if (mode == kFriendCard || mode == kOtherCard) {
+        // The own card asks too, every time: the figures of the login are old after a game.
+        if (mode == kOwnCard || mode == kFriendCard || mode == kOtherCard) {
             sendMessage(accid);
         }
     } else {
@@ -61,28 +62,31 @@ bool PlayerInfo::init(int mode, std::int64_t accid) {
     return true;
 }
 
-void PlayerInfo::refreshFromRanking() {
+bool PlayerInfo::refreshFromRanking() {
     DataManagement& data = store();
     const RankingList& ranking = data._userData._RankingList;
     PlayerZoneInfo& own = data._userData._PlayerZoneInfo;
     PlayerZoneInfo& viewed = data._userData._OtherZoneInfo;
     const std::size_t rows = std::min({ranking.v_accid.size(), ranking.v_iq.size(), ranking.v_iconId.size(),
                                        ranking.v_nickname.size(), ranking.v_gender.size()});
+    bool described = false;
     for (std::size_t i = 0; i < rows; ++i) {
         if (ranking.v_accid[i] != m_accid) {
             continue;
         }
         if (static_cast<std::int64_t>(own._accid) == m_accid) {
             // A list may be older than the player's last game: it never takes wisdom or a stage away.
-            own._wisdom = std::max(own._wisdom, static_cast<std::uint32_t>(std::max(0, ranking.v_iq[i])));
+            own._wisdom = std::max(own._wisdom, cardCount(ranking.v_iq[i]));
             own._iconId = std::max(own._iconId, ranking.v_iconId[i]);
         } else {
-            viewed._wisdom = static_cast<std::uint32_t>(std::max(0, ranking.v_iq[i]));
+            viewed._wisdom = cardCount(ranking.v_iq[i]);
             viewed._iconId = ranking.v_iconId[i];
             viewed._nickname = ranking.v_nickname[i];
             viewed._gender = static_cast<std::uint32_t>(std::max(0, ranking.v_gender[i]));
+            described = true;
         }
     }
+    return described;
 }
 
 void PlayerInfo::sendMessage(std::int64_t accid) {

@@ -79,14 +79,15 @@ public:
 
 private:
     bool init(int mode, std::int64_t accid);
-    /// Takes the wisdom and portrait of the card's player from the last rank list received.
-    void refreshFromRanking();
+    /// Takes the wisdom and portrait of the card's player from the last rank list received; true when the list
+    /// held another player's row for it.
+    bool refreshFromRanking();
     /// The background, the titled frame and the decoration that every card shares.
     void addCardFrame();
     void addCardDecoration();
     /// The statistics rows of a card, from the record.
     void addStatistics(const PlayerZoneInfo& card);
-    /// The robot's name, sex and portrait, from the packaged robots.
+    /// The robot's name, sex, portrait and wisdom, from the packaged robots unless a rank row gave them.
     void describeRobot();
     void tip(const std::string& text);
     void hideFollowButton();
@@ -99,6 +100,7 @@ private:
     bool m_isVipShown = false;
     bool m_isBuilt = false;
     bool m_replyPending = false;
+    bool m_rankedRow = false; ///< a rank row described the viewed player
     Handle<Label> m_vipTimeLabel;
     Handle<Label> m_vipCaption;
 };

@@ -25,6 +25,13 @@ constexpr char kPictureFrame[] = "PublicUI/pop_up.png";
 constexpr char kRowStrip[] = "facePic/facePIchangtiao.png";
 constexpr char kPanel[] = "PublicUI/activitydise.png";
 constexpr char kHalo[] = "facePic/guanghuan.png";
+/// The panel behind the name and the figures, in multiples of the visible centre, and its scale.
+constexpr Vec2 kTopPanelAt{1.46f, 1.36f};
+constexpr Vec2 kTopPanelScale{4.8f, 8.6f};
+/// Where the name and the figures begin, in multiples of the visible centre's x, and how far from the panel's
+/// right end they stop at most.
+constexpr float kFiguresX = 1.1f;
+constexpr float kPanelMargin = 24;
 constexpr int kNameZ = 3;
 constexpr int kBackingZ = 2;
 constexpr int kDecorationZ = 1;
@@ -114,17 +121,25 @@ void PlayerInfo::addCardDecoration() {
         addSprite(*m_contentLayer, kRowStrip, ofCentre(1.0f, 0.8f - 0.12f * static_cast<float>(i)),
                   {.slot = {.z = kStripZ}});
     }
-    auto topPanel = addSprite(*m_contentLayer, kPanel, ofCentre(1.46f, 1.36f), {.slot = {.z = kDecorationZ}});
-    topPanel->setScale(4.8f, 8.6f);
+    auto topPanel =
+        addSprite(*m_contentLayer, kPanel, ofCentre(kTopPanelAt.x, kTopPanelAt.y), {.slot = {.z = kDecorationZ}});
+    topPanel->setScale(kTopPanelScale.x, kTopPanelScale.y);
     auto statisticsPanel = addSprite(*m_contentLayer, kPanel, ofCentre(1.0f, 0.53f), {.slot = {.z = kDecorationZ}});
     statisticsPanel->setScale(10.4f, 8.1f);
 }
 
 void PlayerInfo::addStatistics(const PlayerZoneInfo& card) {
     Node& layer = *m_contentLayer;
-    addLabel(layer, getAchieveStr(static_cast<int>(card._title)), "", "", ofCentre(1.1f, 1.48f), 55, kTitleBlue);
-    addLabel(layer, "智慧:", std::to_string(card._wisdom), "", ofCentre(1.1f, 1.36f), 55, kYellow);
-    addLabel(layer, "全国排名:", std::to_string(card._rank), "", ofCentre(1.1f, 1.24f), 55, kGreen);
+    addLabel(layer, getAchieveStr(static_cast<int>(card._title)), "", "", ofCentre(kFiguresX, 1.48f), 55, kTitleBlue);
+    // A figure of ten digits still ends inside the panel.
+    const float panelRight =
+        ofCentre(kTopPanelAt.x, 0).x + 0.5f * kTopPanelScale.x * Sprite::create(kPanel)->contentSize().width;
+    const float room = panelRight - kPanelMargin - ofCentre(kFiguresX, 0).x;
+    for (Label* figure :
+         {addLabel(layer, "智慧:", std::to_string(card._wisdom), "", ofCentre(kFiguresX, 1.36f), 55, kYellow),
+          addLabel(layer, "全国排名:", std::to_string(card._rank), "", ofCentre(kFiguresX, 1.24f), 55, kGreen)}) {
+        fitFontToWidth(*figure, room);
+    }
 
     struct Row {
         const char* caption;
@@ -165,6 +180,9 @@ void PlayerInfo::describeRobot() {
     PlayerZoneInfo& card = store()._userData._OtherZoneInfo;
     // The robot's own id, always: the record may still hold the last player looked at.
     card._accid = static_cast<std::uint32_t>(m_accid);
+    if (m_rankedRow) {
+        return; // the row the player tapped shows the robot as the list knows it
+    }
     const auto robots = store().GetQuestionList().find(QuestionBankCache::kRobotTableKey);
     if (!robots) {
         return;

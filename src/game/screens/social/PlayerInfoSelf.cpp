@@ -1,5 +1,5 @@
-// The player's own card: the name in the VIP colour, the statistics, and the VIP time left, kept up to date on
-// every frame while the card is open.
+// The player's own card: the name in the VIP colour, the statistics as the server counts them when the card
+// opens, and the VIP time left, kept up to date on every frame while the card is open.
 
 #include "game/kit/Builders.h"
 #include "game/kit/PlayerPictures.h"
@@ -7,6 +7,8 @@
 #include "game/model/DataManagement.h"
 #include "game/screens/social/PlayerInfo.h"
 #include "game/screens/social/SocialTexts.h"
+
+#include <algorithm>
 
 namespace mirvo {
 namespace {
@@ -23,6 +25,23 @@ std::int64_t vipLeft() {
     return static_cast<std::int64_t>(ownCard()._vip) - store()._serverTime;
 }
 
+/// The server's card of the player, just asked for, brings the rank, which the login data lacks, and the games
+/// counted since the login; wisdom and the stage only ever grow, whichever of the two is newer.
+void takeServersFigures(const PlayerZoneInfo& reply, PlayerZoneInfo& own) {
+    if (reply._accid != own._accid) {
+        return;
+    }
+    own._rank = reply._rank;
+    own._gameNum = reply._gameNum;
+    own._pkNum = reply._pkNum;
+    own._pkWinNum = reply._pkWinNum;
+    own._fdNum = reply._fdNum;
+    own._pkWeekUp = reply._pkWeekUp;
+    own._pkWeekDown = reply._pkWeekDown;
+    own._level = std::max(own._level, reply._level);
+    own._wisdom = std::max(own._wisdom, reply._wisdom);
+}
+
 Vec2 ofCentre(float x, float y) {
     const Vec2 centre = VisibleRect::center();
     return {x * centre.x, y * centre.y};
@@ -33,11 +52,8 @@ Vec2 ofCentre(float x, float y) {
 void PlayerInfo::AddPlayerMySelfZone() {
     m_isBuilt = true;
     DataManagement& data = store();
-    if (!data._isZoneShown) {
-        // The rank is not in the login data: the first card of the run takes it from the server's card.
-        data._isZoneShown = true;
-        data._userData._PlayerZoneInfo._rank = data._userData._OtherZoneInfo._rank;
-    }
+    data._isZoneShown = true;
+    takeServersFigures(data._userData._OtherZoneInfo, data._userData._PlayerZoneInfo);
     AddFacePicAndCut();
     ADDVIPTimeShow();
     addCardFrame();

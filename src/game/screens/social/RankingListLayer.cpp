@@ -24,6 +24,8 @@ namespace {
 constexpr char kBackdrop[] = "Background/most_bg.png";
 constexpr char kRowFrame[] = "RankingList/kuang.png";
 constexpr char kOwnRowFrame[] = "RankingList/ownkuang.png";
+/// The room for a row's wisdom or streak, between its caption and the place, as a share of the row's width.
+constexpr float kValueRoom = 0.26f;
 constexpr char kRankDigits[] = "Numbers/rank_shuzi.png";
 constexpr int kDigitWidth = 72;
 constexpr int kDigitHeight = 99;
@@ -89,7 +91,7 @@ struct RankedPlayer {
     int iconId = 0;
     int gender = 0;
     /// Wisdom, or the streak of the streak lists.
-    int value = 0;
+    std::int64_t value = 0;
     int rank = 0;
     std::string nickname;
     std::string location;
@@ -101,7 +103,7 @@ RankedPlayer friendRow(int row) {
     return {.accid = static_cast<int>(entry._accid),
             .iconId = entry._iconId,
             .gender = static_cast<int>(entry._gender),
-            .value = static_cast<int>(entry._wisdom),
+            .value = entry._wisdom,
             .rank = row + 1,
             .nickname = entry._nickname,
             .location = entry._location};
@@ -275,9 +277,8 @@ void RankingListLayer::MsssageDilewith(int code) {
 
 void RankingListLayer::FrienDataShort() {
     auto& list = friends();
-    std::stable_sort(list.begin(), list.end(), [](const FriendData& a, const FriendData& b) {
-        return static_cast<std::int32_t>(a._wisdom) > static_cast<std::int32_t>(b._wisdom);
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const FriendData& a, const FriendData& b) { return a._wisdom > b._wisdom; });
 }
 
 void RankingListLayer::AddOwnData() {
@@ -367,7 +368,8 @@ void RankingListLayer::TableIndex(TableViewCell& cell, int row) {
     frame->addChild(head);
     addLabel(*frame, player.nickname, friendsList ? 35 : 40, at(size, 0.4f, 0.66f),
              {.colour = own ? ThouthIsVipGetPlayerNamecoler() : kWhite, .anchor = {0, 0.5f}});
-    addLabel(*frame, std::to_string(player.value), 30, at(size, 0.5f, 0.33f), {.colour = kYellow, .anchor = {0, 0.5f}});
+    addLabel(*frame, std::to_string(player.value), 30, at(size, 0.5f, 0.33f),
+             {.colour = kYellow, .anchor = {0, 0.5f}, .fitWidth = kValueRoom * size.width});
     if (row < 3) {
         addSprite(*frame, "RankingList/00" + std::to_string(row + 1) + ".png", at(size, 0.1f, 0.5f));
     } else {
@@ -386,21 +388,20 @@ std::string RankingListLayer::getTheShareNum(RankTpye type) {
     const OwnInformation& self = data._userData._OwnInformation;
     const PlayerZoneInfo& card = data._userData._PlayerZoneInfo;
     const RankingList& rows = ranking();
-    const int lastListed = rows.v_continuous.empty() ? 0 : rows.v_continuous.back();
+    const std::int64_t lastListed = rows.v_continuous.empty() ? 0 : rows.v_continuous.back();
     switch (type) {
     case RANK_FRIENDS:
-        m_shareNum = static_cast<int>(std::count_if(friends().begin(), friends().end(), [&self](const FriendData& f) {
-            return static_cast<int>(f._wisdom) < self._wisdom;
-        }));
+        m_shareNum = static_cast<int>(std::count_if(friends().begin(), friends().end(),
+                                                    [&self](const FriendData& f) { return f._wisdom < self._wisdom; }));
         return "您已超越" + std::to_string(m_shareNum) + "位好友";
     case RANK_NATIONAL:
-        m_shareNum = nationalShareNumber(self._myRank);
+        m_shareNum = nationalShareNumber(self._myRank, static_cast<int>(rows.v_rank.size()));
         return "您已超越了全国" + std::to_string(m_shareNum) + "%的玩家";
     case RANK_WIN_STREAK:
-        m_shareNum = streakShareNumber(static_cast<int>(card._pkWeekUp), lastListed);
+        m_shareNum = streakShareNumber(card._pkWeekUp, lastListed);
         return "您本周连胜纪录超越了全国" + std::to_string(m_shareNum) + "%的玩家";
     case RANK_LOSE_STREAK:
-        m_shareNum = streakShareNumber(static_cast<int>(card._pkWeekDown), lastListed);
+        m_shareNum = streakShareNumber(card._pkWeekDown, lastListed);
         return "您本周连败纪录超越了全国" + std::to_string(m_shareNum) + "%的玩家";
     }
     return {};

@@ -72,7 +72,11 @@ std::string winRateText(std::uint32_t wins, std::uint32_t games) {
     return std::to_string(static_cast<int>(rate));
 }
 
-int nationalShareNumber(int rank) {
+int nationalShareNumber(int rank, int listed) {
+    // A list shorter than a full one holds every player, so the share is counted from them.
+    if (listed < kFullNationalList && rank >= 1 && rank <= listed) {
+        return (listed - rank) * 100 / listed;
+    }
     if (rank > 1'000'000) {
         return 1;
     }
@@ -82,8 +86,8 @@ int nationalShareNumber(int rank) {
     return (1'000'000 - rank) / 10'000;
 }
 
-int streakShareNumber(int streak, int lastListed) {
-    return streak < lastListed ? std::min(streak + 88, 98) : 99;
+int streakShareNumber(std::int64_t streak, std::int64_t lastListed) {
+    return streak < lastListed ? static_cast<int>(std::min<std::int64_t>(streak + 88, 98)) : 99;
 }
 
 float rankDigitScale(int number) {

@@ -33,10 +33,13 @@ std::string growthRoadText(std::uint32_t level);
 /// The duel win rate in whole percent, truncated; "0" without games.
 std::string winRateText(std::uint32_t wins, std::uint32_t games);
 
-/// The share of the national list a player surpasses, in percent, from the player's place in it.
-int nationalShareNumber(int rank);
+/// The rows of a national list that lists as many players as it may; a shorter list holds every player.
+inline constexpr int kFullNationalList = 100;
+/// The share of the nation a player surpasses, in percent, from the player's place in it: counted from the
+/// players listed when the list holds them all (`listed` rows), else from a nation of a million players.
+int nationalShareNumber(int rank, int listed);
 /// The share of the week's streak list a streak surpasses, in percent, against the last streak listed.
-int streakShareNumber(int streak, int lastListed);
+int streakShareNumber(std::int64_t streak, std::int64_t lastListed);
 
 /// The scale at which the rank digits draw a number, so that long numbers fit the row's badge.
 float rankDigitScale(int number);

@@ -99,7 +99,7 @@ TEST_F(AccountForms, TheRegistrationFormComparesThePasswordsFirst) {
         keep(keys::kInputAccount, c.account);
         keep(keys::kInputPasswordOne, c.password);
         keep(keys::kInputPasswordTwo, c.again);
-        tapText("登  录");
+        tapText("注  册");
         if (c.tip) {
             EXPECT_TRUE(showsText(c.tip));
             EXPECT_EQ(session().getLoginType(), NetWorkManager::kNoLogin);

@@ -91,7 +91,7 @@ TEST_F(SettingsPage, FeedbackIsSentAsTypedAndEveryAcceptanceIsTold) {
     EXPECT_TRUE(showsText(SetLayer::kFeedbackSentText));
 }
 
-TEST_F(SettingsPage, TheAccountViewMasksThePasswordUntilItIsTappedAndClosesOnATapOutside) {
+TEST_F(SettingsPage, TheAccountViewShowsThePasswordWhileItIsHeldAndClosesOnATapOutside) {
     keep(keys::kAccount, "xiaoming");
     keep(keys::kPassword, "secret99");
     show(SetLayer::create());
@@ -102,8 +102,15 @@ TEST_F(SettingsPage, TheAccountViewMasksThePasswordUntilItIsTappedAndClosesOnATa
 
     tapText("账号密码请妥善保管");
     EXPECT_TRUE(showsText("密码：********")) << "a tap on the frame keeps the view, masked";
-    tapText("密码：********");
-    EXPECT_TRUE(showsText("密码：secret99"));
+    const Rect password = shown(*scene, "密码：********")->sceneBoundingBox();
+    const Vec2 held = password.origin + Vec2{password.size.width / 2, password.size.height / 2};
+    director().handleTouch(TouchPhase::Began, 0, held);
+    run(1);
+    EXPECT_TRUE(showsText("密码：secret99")) << "held";
+    director().handleTouch(TouchPhase::Ended, 0, held);
+    run(0.05);
+    EXPECT_TRUE(showsText("密码：********")) << "let go";
+    EXPECT_TRUE(showsText(ShowMesaage::kReminder));
 
     // The view takes the touches meant for the page beneath, and a tap outside its frame closes it.
     tapText("提交反馈");

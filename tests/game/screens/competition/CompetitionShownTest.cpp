@@ -2,6 +2,7 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "game/kit/HostBridge.h"
+#include "game/kit/PlayerPictures.h"
 #include "game/model/DataManagement.h"
 #include "game/model/Outbox.h"
 #include "game/screens/ShownScreen.h"
@@ -19,6 +20,7 @@ namespace mirvo::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 class RecordingOutbox final : public Outbox {
@@ -319,6 +321,21 @@ TEST_F(CompetitionShown, TheRankingShowsMedalsNumbersAndTimesAndSurvivesAShorter
     EXPECT_EQ(room()->rankTable()->cellCount(), 0);
 }
 
+TEST_F(CompetitionShown, ARankedPortraitIsAPictureAndOpensNoInventedCard) {
+    rankEntrants(3);
+    planSession(600);
+    show(FDEntereScene::create());
+    outbox.sent.clear();
+    for (const int rank : {1, 2}) {
+        tapPicture(TongguoFacPicGetString(rank % 6 + 1, rank % 2));
+        step(0.3);
+        EXPECT_FALSE(showing("个人中心")) << "rank " << rank;
+        EXPECT_FALSE(showing("ID:4294967295"));
+    }
+    EXPECT_THAT(outbox.sent, IsEmpty());
+    EXPECT_EQ(scene(), "FDEntereScene");
+}
+
 TEST_F(CompetitionShown, TheQuestionMarkOpensThePrizesOfTheRoomsKind) {
     planSession(600);
     show(FDEntereScene::create());
@@ -342,7 +359,14 @@ TEST_F(CompetitionShown, ThePrizeRulesShowTheTextsOfTheirKindOnly) {
     for (const Case& row : {Case{FD_JIANGQUAN, 10}, Case{FD_HONGBAO, 3}, Case{static_cast<FDType>(2), 0}}) {
         auto box = GameCapacity::createFDKuang(row.kind, size);
         int texts = 0;
-        box->walkInDrawingOrder([&](Node& node) { texts += dynamic_cast<Label*>(&node) != nullptr; });
+        box->walkInDrawingOrder([&](Node& node) {
+            const auto* label = dynamic_cast<Label*>(&node);
+            texts += label != nullptr;
+            // The server pays a quarter of an hour after the start, as the room's rules say.
+            if (label && label->text().find("分钟") != std::string::npos) {
+                EXPECT_THAT(label->text(), HasSubstr("开场15分钟后")) << "kind " << row.kind;
+            }
+        });
         EXPECT_EQ(texts, row.texts + 2) << "the button's two captions and the texts of kind " << row.kind;
     }
     popUp(GameCapacity::createFDKuang(FD_HONGBAO, size));

@@ -1,3 +1,4 @@
+#include "game/kit/PlayerPictures.h"
 #include "game/screens/duel/DuelFixture.h"
 #include "game/screens/duel/FightMessageLayer.h"
 #include "game/screens/duel/MatchPlayerScene.h"
@@ -139,6 +140,35 @@ TEST_F(Inbox, AnAcceptedLiveChallengeWaitsOnTheMatchingScreen) {
     EXPECT_TRUE(store().GetPKMailVec()->empty());
 }
 
+TEST_F(Inbox, AnAcceptedChallengeIsPlayedAgainstItsOwnSenderWhateverRowsWereBuiltSince) {
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "recorded" : "live");
+        store().GetPKMailVec()->clear();
+        for (const std::uint32_t sender : {20601u, 20602u, 20603u}) {
+            PKMailData mail = duelMail(sender - 20600, sender, 14);
+            mail._senderInfo.set_icon_id(sender - 20600);
+            mail._pkInfo.add_question_list(140010001);
+            receive(*store().GetPKMailVec(), std::move(mail));
+        }
+        open();
+        EXPECT_NE(shownPicture(*scene, TongguoFacPicGetString(1, 1)), nullptr) << "each row its own sender";
+        EXPECT_NE(shownPicture(*scene, TongguoFacPicGetString(3, 1)), nullptr);
+        tapText("对手20601");
+        tapText("接收挑战");
+        if (recorded) {
+            store()._pkResultInfo.add_answer_infos()->set_bout(1);
+        }
+        store().SetIsReadPKMail(true);
+        run(0.05);
+        const OpponentInformation& opponent = store().getUserInfo()._OpponentInformation;
+        EXPECT_EQ(opponent._accid, 20601);
+        EXPECT_EQ(opponent._nickname, "对手20601");
+        EXPECT_EQ(opponent._iconId, 1);
+        EXPECT_EQ(store()._challengeEnemyId, 20601);
+        EXPECT_EQ(store().GetPKMailVec()->size(), 2u);
+    }
+}
+
 TEST_F(Inbox, ARecordedChallengeWithoutQuestionsStaysInTheInbox) {
     receive(*store().GetPKMailVec(), duelMail(9, 20601, 14));
     open();
@@ -191,6 +221,49 @@ TEST_F(Inbox, ChallengingAgainTakesTheSendersCardAndTheMailsTopic) {
     EXPECT_EQ(store().getUserInfo()._OpponentInformation._nickname, "对手20603");
     EXPECT_EQ(store().GetPKRefuseMailVec()->size(), 1u);
     EXPECT_NE(running<MatchPlayerScene>(), nullptr);
+}
+
+TEST_F(Inbox, AnOpenedRowKeepsTheRowsAboveAndShowsItsButtonsInTheListsWindow) {
+    for (std::uint64_t id = 1; id <= 7; ++id) {
+        receive(*store().GetPKRefuseMailVec(), duelMail(id, static_cast<std::uint32_t>(20600 + id), 14));
+    }
+    FightMessageLayer& inbox = open();
+    const Rect window = inbox.table()->sceneBoundingBox();
+    const auto inWindow = [&window, &inbox](std::string_view text) {
+        const Node* node = shown(inbox, text);
+        if (node == nullptr) {
+            return false;
+        }
+        const Rect box = node->sceneBoundingBox();
+        return box.origin.y >= window.origin.y &&
+               box.origin.y + box.size.height <= window.origin.y + window.size.height;
+    };
+    const float firstRow = shown(inbox, "对手20601")->sceneBoundingBox().origin.y;
+    for (const char* row : {"对手20603", "对手20606"}) {
+        SCOPED_TRACE(row);
+        const float before = shown(inbox, row)->sceneBoundingBox().origin.y;
+        tapText(row);
+        run(0.05);
+        EXPECT_TRUE(inWindow("再来一场"));
+        EXPECT_TRUE(inWindow("取消"));
+        if (std::string_view(row) == "对手20603") {
+            EXPECT_FLOAT_EQ(shown(inbox, "对手20601")->sceneBoundingBox().origin.y, firstRow) << "the rows above stay";
+            EXPECT_FLOAT_EQ(shown(inbox, row)->sceneBoundingBox().origin.y, before);
+        }
+        tapText(row); // closed again
+        run(0.05);
+    }
+}
+
+TEST_F(Inbox, AnEmptyInboxSaysThatItHoldsNothingYet) {
+    EXPECT_NE(shown(open(), FightMessageLayer::kEmptyText), nullptr);
+    receive(*store().GetPKRefuseMailVec(), duelMail(1, 20601, 14));
+    FightMessageLayer& inbox = open();
+    EXPECT_EQ(shown(inbox, FightMessageLayer::kEmptyText), nullptr);
+    tapText("对手20601");
+    tapText("取消"); // the last mail goes
+    run(0.05);
+    EXPECT_NE(shown(inbox, FightMessageLayer::kEmptyText), nullptr);
 }
 
 TEST_F(Inbox, TitleRowsNeitherOpenNorClose) {

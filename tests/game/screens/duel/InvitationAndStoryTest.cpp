@@ -1,3 +1,4 @@
+#include "engine/Clock.h"
 #include "game/screens/duel/DuelFixture.h"
 #include "game/screens/duel/MatchPlayerScene.h"
 #include "game/screens/duel/Newhandanimation.h"
@@ -89,6 +90,31 @@ TEST_F(Invitation, RefusingAnswersAtOnceAndDropsTheMail) {
     EXPECT_TRUE(store().GetPKMailVec()->empty());
     EXPECT_FALSE(store().GetIsGetPkmail());
     EXPECT_FALSE(store().IsCapacityIsOn());
+}
+
+TEST_F(Invitation, TheChallengersWaitIsCountedDownAndTheInvitationClosesWhenItEnds) {
+    SteppedClock stepped;
+    setClock(&stepped);
+    store()._invitationDeadline = stepped.steadySeconds() + 20;
+    const auto popup = offer(duelMail(7, 20601, 14));
+    EXPECT_NE(shown(*scene, "20秒"), nullptr);
+    stepped.advance(5.5);
+    run(0.2);
+    EXPECT_NE(shown(*scene, "15秒"), nullptr);
+    stepped.advance(15);
+    run(0.2);
+    EXPECT_TRUE(popup.expired()) << "the challenger plays alone now";
+    EXPECT_FALSE(store().IsCapacityIsOn());
+    EXPECT_EQ(store().GetPKMailVec()->count(7), 1u) << "the challenge waits in the inbox for the scores";
+    EXPECT_TRUE(outbox.sent.empty()) << "nothing is answered";
+
+    // A challenge that waits no more, recorded already, is offered without a time.
+    store()._invitationDeadline = 0;
+    offer(duelMail(8, 20602, 14));
+    stepped.advance(60);
+    run(0.2);
+    EXPECT_NE(shown(*scene, "同意"), nullptr);
+    setClock(nullptr);
 }
 
 TEST_F(Invitation, AnInvitationThatGoesWithItsSceneLetsTheNextOneCome) {

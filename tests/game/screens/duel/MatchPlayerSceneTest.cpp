@@ -49,6 +49,24 @@ TEST_F(Matching, AMatchFoundAtOnceShowsTheOpponentAndOpensTheGameAfterTheLoading
     EXPECT_FALSE(wasSent(MessageId::MatchRobotReq)) << "a started game asks for no robot";
 }
 
+TEST_F(Matching, AChallengerWhoseFriendDidNotAnswerIsToldSoBeforePlayingAlone) {
+    MatchPlayerScene& screen = open(2);
+    store()._challengeEnemyId = 20601;
+    store()._startMatchResult = 0;
+    run(0.45);
+    EXPECT_TRUE(screen.statusLabel().text().starts_with("等待对手"));
+    // The server's word that the friend let the time pass, then the game alone.
+    store()._challengeUnanswered = true;
+    store()._enterGameResult = 0;
+    run(0.45);
+    EXPECT_TRUE(screen.statusLabel().isShown());
+    EXPECT_EQ(screen.statusLabel().text(), MatchPlayerScene::kUnansweredText);
+    run(2.5);
+    EXPECT_THAT(routeLog(), IsEmpty()) << "time to read it";
+    run(1.5);
+    EXPECT_THAT(routeLog(), ElementsAre("answer scene"));
+}
+
 TEST_F(Matching, NobodyFoundAsksForARobotOnceAtTheTenthCountedSecondAndPlaysIt) {
     open(1);
     store()._startMatchResult = 0;

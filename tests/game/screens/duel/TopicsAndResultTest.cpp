@@ -1,8 +1,10 @@
+#include "engine/NotificationCentre.h"
 #include "game/model/Achievements.h"
 #include "game/screens/duel/ChoseTopicScene.h"
 #include "game/screens/duel/DuelFixture.h"
 #include "game/screens/duel/MatchPlayerScene.h"
 #include "game/screens/duel/OverTest.h"
+#include "game/session/SessionNotifications.h"
 
 #include <gmock/gmock.h>
 
@@ -161,6 +163,22 @@ TEST_F(Result, TheRankingShowsTheTopThreeAndThePlayersNeighbourhood) {
         EXPECT_EQ(screen.isOverFive(), one.shown.empty());
         EXPECT_EQ(screen.rankRows(), one.shown);
     }
+}
+
+TEST_F(Result, TheRankingAsksForTheFriendsAsTheyStandNowAndRanksThemAgain) {
+    store()._userData._friendVec = {friendWith(20601, 3)};
+    store().GameOverResult = 1;
+    store().m_mapTopicNum.erase(24);
+    outbox.sent.clear();
+    OverTest& screen = open();
+    EXPECT_EQ(screen.ownRank(), 0);
+    EXPECT_TRUE(wasSent(MessageId::GetFriendsDataReq));
+    // The friend has played the topic since the login.
+    store()._userData._friendVec = {friendWith(20601, 40)};
+    NotificationCentre::getInstance()->post(kNotificationFriendRanking, Value(kNotificationFriendRanking));
+    run(0.05);
+    EXPECT_EQ(screen.ownRank(), 1);
+    EXPECT_EQ(screen.rankingRows().front()._accid, 20601u);
 }
 
 TEST_F(Result, EqualWisdomKeepsTheFriendListsOrder) {

@@ -58,6 +58,25 @@ TEST_F(PlayParts, ACountdownShowsEachSecondWholeTurnsRedAtThreeAndRestsOnZero) {
     EXPECT_EQ(clock.digits().text(), "14");
 }
 
+TEST_F(PlayParts, ANewQuestionsSecondsShowWhileSomethingHoldsTheClock) {
+    GameTimer& clock = addClock(GameTimer::createTimer(15));
+    run(16.5);
+    ASSERT_EQ(clock.digits().text(), "0");
+    // The next question, held at once by a tutorial's hints before its first second.
+    clock.SetVisible(false);
+    clock.SetVisible(true);
+    clock.ResetTime(15);
+    clock.GamePase(true);
+    run(3.0);
+    EXPECT_EQ(clock.digits().text(), "15");
+    EXPECT_EQ(clock.digits().color(), (Color3B{255, 255, 255}));
+    clock.GamePase(false);
+    run(0.9);
+    EXPECT_EQ(clock.digits().text(), "15") << "the held second is a whole one";
+    run(0.2);
+    EXPECT_EQ(clock.digits().text(), "14");
+}
+
 TEST_F(PlayParts, AHeldClockWritesNothingAndKeepsTheRestOfItsSecond) {
     GameTimer& clock = addClock(GameTimer::createTimer(80));
     run(2.4);
@@ -114,6 +133,28 @@ TEST_F(PlayParts, CombosCountConsecutiveRightAnswersFromTheSecond) {
         counts.push_back(box->comboCount());
     }
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 0, 1, 2, 3}));
+}
+
+TEST_F(PlayParts, TheStartBannerHandsOverOnItsTimeEvenWithoutItsFlash) {
+    // No effect atlas is loaded here, so the flash cannot play: the banner still ends and the game starts.
+    for (const EnumGameTpye mode : {GAME_PVE, GAME_FD}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        store().SetGameMode(mode);
+        auto box = StateBox::create();
+        scene->addChild(box);
+        box->AddWaveNumLabel(1, false);
+        run(0.3);
+        const auto banner = [&box] {
+            bool shown = false;
+            box->walkInDrawingOrder(
+                [&shown](Node& node) { shown = shown || node.shownPicture() == "CrosswordMode/start.png"; });
+            return shown;
+        };
+        EXPECT_TRUE(banner()) << "the start plate shows";
+        run(0.6);
+        EXPECT_FALSE(banner()) << "the banner handed over";
+        box->removeFromParent();
+    }
 }
 
 TEST_F(PlayParts, NamesAndTitlesAreCutAtACharactersEnd) {

@@ -1,7 +1,10 @@
+#include "engine/Label.h"
 #include "game/kit/ErrorCode.h"
 #include "game/model/DataManagement.h"
 #include "game/screens/ShownScreen.h"
 #include "game/screens/popups/GameCapacity.h"
+
+#include <cmath>
 
 namespace mirvo::test {
 namespace {
@@ -33,6 +36,22 @@ TEST_F(PopupsShown, TheNetworkErrorOffersBothWaysOut) {
 TEST_F(PopupsShown, TheNetworkLostBoxOfTheAnswerScene) {
     open(GameCapacity::createTip("", "您的网络出了问题，请重连！", ""));
     shot("network-lost");
+    // Its text stands out from the panel's indigo (#26377f) as body text must: a contrast of 4.5 at least.
+    const auto luminance = [](Color3B colour) {
+        const auto linear = [](std::uint8_t channel) {
+            const double c = channel / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+    };
+    const Label* text = nullptr;
+    screen->walkInDrawingOrder([&text](Node& node) {
+        if (node.shownText() == "您的网络出了问题，请重连！") {
+            text = dynamic_cast<const Label*>(&node);
+        }
+    });
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE((luminance(text->color()) + 0.05) / (luminance({0x26, 0x37, 0x7f}) + 0.05), 4.5);
     tap("确 定");
     EXPECT_FALSE(showing("您的网络出了问题，请重连！"));
 }

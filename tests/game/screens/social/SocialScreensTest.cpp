@@ -4,6 +4,7 @@
 #include "engine/NotificationCentre.h"
 #include "game/kit/GetAward.h"
 #include "game/model/ModelFixture.h"
+#include "game/model/QuestionBankCache.h"
 #include "game/screens/ScreenFixture.h"
 #include "game/screens/social/FriendLayer.h"
 #include "game/screens/social/MailLayer.h"
@@ -207,6 +208,38 @@ TEST_F(MailBoxTest, ARefusedGiftPackDoesNotTurnTheNextCollectionIntoAGift) {
     EXPECT_EQ(store()._userData._awardNum[AWARD_GOLD - 1], 300);
 }
 
+TEST_F(MailBoxTest, TheAwardPopupShowsEachKindCollectedAndWearsOnlyATitleThatCame) {
+    MailData card = mail(11, 6, 6, 2);
+    card._attachment._itemId = 10010;
+    store()._systemMailVec = {mail(10, 6, 7, 3), card, mail(12, 3, 1, 80), mail(13, 8, 8, 1)};
+    store()._userData._PlayerZoneInfo._title = 7;
+    auto popup = open();
+    popup->collectAll();
+    reply(kNotificationReadMail);
+    EXPECT_NE(shownPicture(*scene, "PublicUI/vip.png"), nullptr);
+    EXPECT_NE(shownPicture(*scene, "Store/daoshi01.png"), nullptr);
+    EXPECT_NE(shownPicture(*scene, "PublicUI/gold_1.png"), nullptr);
+    EXPECT_EQ(shownPicture(*scene, "Store/daoshi03.png"), nullptr) << "the VIP is no mentor card";
+    EXPECT_EQ(shownPicture(*scene, "AchieveMenu39.png"), nullptr) << "the card is no title";
+    run(1.5);
+    EXPECT_EQ(store()._userData._PlayerZoneInfo._title, 7u);
+    EXPECT_THAT(sent<msg::SetAchievementReq>(MessageId::SetAchievementReq), IsEmpty());
+
+    // The gift pack left: a title and gold.
+    popup->cellTouched(popup->list().table(), *popup->list().table().cellAtIndex(0));
+    Attachment title;
+    title._type = msg::TITLE;
+    title._itemId = 10015;
+    title._amount = 1;
+    Attachment gold;
+    gold._type = msg::GOLD;
+    gold._amount = 200;
+    store()._attachmentVec = {title, gold};
+    reply(kNotificationReadMail);
+    EXPECT_NE(shown(*scene, "200"), nullptr);
+    EXPECT_EQ(store()._userData._PlayerZoneInfo._title, 41u) << "the title of the item 10015";
+}
+
 TEST_F(MailBoxTest, AFollowBackIsReportedAndAddedOnlyWhenTheFollowWasAccepted) {
     MailData follower = mail(9, 0, 0, 0);
     follower._senderId = 20000007;
@@ -227,6 +260,24 @@ TEST_F(MailBoxTest, AFollowBackIsReportedAndAddedOnlyWhenTheFollowWasAccepted) {
     EXPECT_THAT(friends(), SizeIs(1)) << "already followed";
     EXPECT_THAT(store()._friendMailVec, IsEmpty());
     EXPECT_NE(shown(*scene, "关注好友成功"), nullptr);
+}
+
+TEST_F(MailBoxTest, AnEmptyTabSaysThatItHoldsNothingYet) {
+    store()._systemMailVec = {mail(1, 3, 1, 100)};
+    auto popup = open();
+    EXPECT_EQ(shown(*scene, MailLayer::kNoSystemMail), nullptr);
+    popup->showList(MAIL_FRIEND);
+    reply(kNotificationFriendMails);
+    EXPECT_NE(shown(*scene, MailLayer::kNoFriendMail), nullptr);
+    MailData follower = mail(9, 0, 0, 0);
+    follower._senderName = "小红";
+    store()._friendMailVec = {follower};
+    reply(kNotificationFriendMails);
+    EXPECT_EQ(shown(*scene, MailLayer::kNoFriendMail), nullptr);
+    store()._systemMailVec.clear();
+    popup->showList(MAIL_SYSTEM);
+    reply(kNotificationSystemMails);
+    EXPECT_NE(shown(*scene, MailLayer::kNoSystemMail), nullptr);
 }
 
 TEST(MailAwards, EachKindOfMailAndGiftBringsItsReward) {
@@ -263,6 +314,36 @@ TEST_F(PlayerCard, ACardIsBuiltOnceAndOnlyFromTheReplyForItsOwnPlayer) {
     EXPECT_TRUE(late->followItem()->isVisible());
 }
 
+TEST_F(PlayerCard, TheOwnCardShowsTheGamesTheServerCountedSinceTheLogin) {
+    PlayerZoneInfo& own = store()._userData._PlayerZoneInfo;
+    own._wisdom = 40;
+    own._level = 10003;
+    store()._isZoneShown = true; // shown once already in this run, before the games
+    auto card = PlayerInfo::create(PlayerInfo::kOwnCard, kOwnId);
+    scene->addChild(card);
+    const auto asked = sent<msg::GetPlayerZoneReq>(MessageId::GetPlayerZoneReq);
+    ASSERT_THAT(asked, SizeIs(1));
+    EXPECT_EQ(asked[0].query_id(), static_cast<std::uint32_t>(kOwnId));
+
+    PlayerZoneInfo& counted = store()._userData._OtherZoneInfo;
+    counted = {};
+    counted._accid = kOwnId;
+    counted._rank = 17;
+    counted._wisdom = 30; // a duel's wisdom not yet in the server's list
+    counted._level = 10002;
+    counted._gameNum = 5;
+    counted._pkNum = 2;
+    counted._pkWinNum = 1;
+    counted._fdNum = 0;
+    counted._pkWeekUp = 1;
+    counted._pkWeekDown = 1;
+    reply(kNotificationPlayerZone);
+    ASSERT_TRUE(card->isBuilt());
+    for (const char* figure : {"5次", "2次", "50%", "全国排名:17", "智慧:40", "ET幼儿园3关"}) {
+        EXPECT_NE(shown(*scene, figure), nullptr) << figure;
+    }
+}
+
 TEST_F(PlayerCard, ARankRowNeverLowersTheOwnWisdomOrStage) {
     PlayerZoneInfo& own = store()._userData._PlayerZoneInfo;
     own._wisdom = 500;
@@ -294,12 +375,40 @@ TEST_F(PlayerCard, ARandomRobotShowsItsOwnIdAndTheVipLineGoesWhenItRunsOut) {
     store()._isZoneShown = true;
     auto own = PlayerInfo::create(PlayerInfo::kOwnCard, kOwnId);
     scene->addChild(own);
-    run(0.05);
+    store()._userData._OtherZoneInfo._accid = kOwnId;
+    reply(kNotificationPlayerZone);
     ASSERT_NE(own->vipTimeLabel(), nullptr);
     EXPECT_TRUE(own->vipTimeLabel()->isShown());
     store()._serverTime = 1'000'100;
     run(0.05);
     EXPECT_FALSE(own->vipTimeLabel()->isShown()) << "no VIP time is left";
+}
+
+TEST_F(PlayerCard, ARobotOpenedFromARankRowShowsTheRowsNameAndWisdom) {
+    XmlTable robots;
+    robots["10002"] = {{"nickname", "橘子汽水"}, {"gender", "1"}, {"icon_id", "2"}, {"wisdom", "420"}};
+    robots["10003"] = {{"nickname", "海盐"}, {"gender", "0"}, {"icon_id", "3"}, {"wisdom", "120"}};
+    store().GetQuestionList().insert(QuestionBankCache::kRobotTableKey, robots);
+    RankingList& rows = store()._userData._RankingList;
+    rows.v_accid = {20000005, 10002};
+    rows.v_iq = {900, 777};
+    rows.v_iconId = {4, 5};
+    rows.v_nickname = {"小刚", "星河"};
+    rows.v_gender = {0, 0};
+
+    auto ranked = PlayerInfo::create(PlayerInfo::kOtherCard, 10002);
+    scene->addChild(ranked);
+    EXPECT_NE(shown(*scene, "星河"), nullptr);
+    EXPECT_NE(shown(*scene, "智慧:777"), nullptr);
+    EXPECT_EQ(shown(*scene, "橘子汽水"), nullptr);
+    EXPECT_EQ(store()._userData._OtherZoneInfo._iconId, 5);
+    ranked->BackMenu();
+
+    // A robot that no row names: the packaged one.
+    auto unranked = PlayerInfo::create(PlayerInfo::kOtherCard, 10003);
+    scene->addChild(unranked);
+    EXPECT_NE(shown(*scene, "海盐"), nullptr);
+    EXPECT_NE(shown(*scene, "智慧:120"), nullptr);
 }
 
 using Rankings = Social;

@@ -59,11 +59,18 @@ TEST(SocialTexts, CardsReadTheGrowthRoadAndTheWinRate) {
 }
 
 TEST(SocialTexts, ShareNumbersAndRankScalesFollowTheirTables) {
-    EXPECT_EQ(nationalShareNumber(9'999), 99);
-    EXPECT_EQ(nationalShareNumber(10'000), 99);
-    EXPECT_EQ(nationalShareNumber(500'000), 50);
-    EXPECT_EQ(nationalShareNumber(1'000'000), 0);
-    EXPECT_EQ(nationalShareNumber(1'000'001), 1);
+    EXPECT_EQ(nationalShareNumber(9'999, 101), 99);
+    EXPECT_EQ(nationalShareNumber(10'000, 101), 99);
+    EXPECT_EQ(nationalShareNumber(500'000, 101), 50);
+    EXPECT_EQ(nationalShareNumber(1'000'000, 101), 0);
+    EXPECT_EQ(nationalShareNumber(1'000'001, 101), 1);
+    EXPECT_EQ(nationalShareNumber(42, 100), 99) << "a full list says nothing of the players below it";
+    EXPECT_EQ(nationalShareNumber(420'000, 12), 58) << "a player below a short list is not counted in it";
+    // A short list holds every player: the last of 31 surpasses nobody, the first most.
+    EXPECT_EQ(nationalShareNumber(31, 31), 0);
+    EXPECT_EQ(nationalShareNumber(1, 31), 96);
+    EXPECT_EQ(nationalShareNumber(16, 31), 48);
+    EXPECT_EQ(nationalShareNumber(1, 1), 0);
     EXPECT_EQ(streakShareNumber(5, 7), 93);
     EXPECT_EQ(streakShareNumber(12, 20), 98);
     EXPECT_EQ(streakShareNumber(7, 7), 99);
