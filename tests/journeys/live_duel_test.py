@@ -82,10 +82,11 @@ def free_ports(count):
                 each.close()
 
 
-def tap_tag(player, tag):
-    boxes = [node["box"] for node in player.send("dump")["nodes"] if node.get("tag") == tag]
+def tap_shown(player, field, value):
+    """Taps the topmost node whose dump has this value in this field: a button's tag or a picture."""
+    boxes = [node["box"] for node in player.send("dump")["nodes"] if node.get(field) == value]
     if not boxes:
-        raise AssertionError(f"no button tagged {tag}")
+        raise AssertionError(f"no node with {field} {value} shown")
     x, y = centre(boxes[-1])
     player.send(f"tap {x} {y}")
 
@@ -141,13 +142,6 @@ class Duellist:
                   and node["box"][1] > PANELS_ABOVE and centre(node["box"])[0] > MIDDLE]
         return (own[-1], theirs[-1]) if own and theirs else None
 
-    def tap_tag(self, tag):
-        boxes = [node["box"] for node in self.nodes() if node.get("tag") == tag]
-        if not boxes:
-            raise AssertionError(f"no button tagged {tag}")
-        x, y = centre(boxes[-1])
-        self.player.send(f"tap {x} {y}")
-
     def play(self, questions=DUEL_QUESTIONS, skills=(), leave_after=None):
         """Answers each question as soon as its candidates show; `skills` maps a question to a mentor's tag."""
         try:
@@ -159,7 +153,7 @@ class Duellist:
                 # The candidates take touches once the clock runs.
                 self.player.send("step 0.8")
                 if number in dict(skills):
-                    self.tap_tag(dict(skills)[number])
+                    tap_shown(self.player, "tag", dict(skills)[number])
                     self.player.send("step 1.5")
                 if leave_after is not None and number > leave_after:
                     self.player.process.kill()
@@ -207,19 +201,17 @@ def shot(player, name):
     player.send(f"shot {os.path.join(together_test.BIN, '..', name + '.png')}")
 
 
-def tap_picture(player, picture):
-    boxes = [node["box"] for node in player.send("dump")["nodes"] if node.get("picture") == picture]
-    if not boxes:
-        raise AssertionError(f"no {picture} shown")
-    x, y = centre(boxes[-1])
-    player.send(f"tap {x} {y}")
-
-
 def open_any_chest(player):
     """Opens the chest of a won duel when there is one, and lets its reward fly off the result."""
     if any(node.get("picture") == CHEST for node in player.send("dump")["nodes"]):
-        tap_picture(player, CHEST)
+        tap_shown(player, "picture", CHEST)
         player.send("step 3")
+
+
+def go_back(player):
+    """Leaves a screen by its back button, first opening a chest that may lie over it."""
+    open_any_chest(player)
+    tap_shown(player, "picture", "PublicUI/go_back.png")
 
 
 class LiveDuel(together_test.Together):
@@ -315,12 +307,9 @@ class LiveDuel(together_test.Together):
             raise alone.error
         shot(second, "live-duel-alone")
         self.assertIsNone(first.find("邀请您再来一局"), "the invitation closed with its time")
-        tap_picture(first, "PublicUI/go_back.png")
+        go_back(first)
         first.wait_for("成长之路")
-        boxes = [node["box"] for node in first.send("dump")["nodes"] if node.get("tag") == 309]
-        self.assertTrue(boxes, "the menu's button of the duels' inbox")
-        x, y = centre(boxes[-1])
-        first.send(f"tap {x} {y}")
+        tap_shown(first, "tag", 309)  # the menu's button of the duels' inbox
         first.wait_for("您收到了挑战")
         first.tap("小红")
         first.tap("接收挑战")
@@ -339,11 +328,10 @@ class LiveDuel(together_test.Together):
         first.send("step 1")
         second.wait_for("对方拒绝了挑战", 30)
         shot(second, "live-duel-refused")
-        tap_picture(second, "PublicUI/go_back.png")
+        go_back(second)
 
         # Alone, a quick match meets a robot after a while.
-        open_any_chest(first)
-        tap_picture(first, "PublicUI/go_back.png")
+        go_back(first)
         first.wait_for("成长之路")
         start_duel(first)
         robot = Duellist(first, "小明")
@@ -381,7 +369,7 @@ class LiveDuel(together_test.Together):
             self.assertLess(time.monotonic(), deadline, "the game did not reconnect")
             player.send("step 0.2")
         player.send("step 2")
-        tap_tag(player, FEEDBACK_TAG)
+        tap_shown(player, "tag", FEEDBACK_TAG)
         player.wait_for("提交反馈")
         player.tap("请输入您的个人意见,我们会认真对待!")
         player.send("type 重新启动以后还能提交")
