@@ -237,6 +237,10 @@ class MessageBoxes(unittest.TestCase):
             self.assertLess(height, 600, "a box, not the game's window")
             screen = Screen()
             try:
+                # The box is mapped before it is drawn: on a busy machine its text comes a moment later.
+                deadline = time.monotonic() + 20
+                while not shows_a_picture(screen.grab(box, width, height)) and time.monotonic() < deadline:
+                    time.sleep(0.2)
                 self.assertTrue(shows_a_picture(screen.grab(box, width, height)), "the box shows its text")
             finally:
                 screen.close()
