@@ -337,7 +337,7 @@ TEST(BakedQuestions, StarsComeEasilyAndTheFourthIsDemanding) {
     }
 }
 
-TEST(BakedQuestions, TheCompetitionHasSixtyPuzzlesOrMoreInTwoIdenticalBanks) {
+TEST(BakedQuestions, TheCompetitionHasSixtySixPuzzlesOrMoreInTwoIdenticalBanks) {
     const XmlTable red = bank("99");
     EXPECT_EQ(bank("999"), red);
     int serial = 990'010'000;
