@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kSchools = 10;
 constexpr int kRoadLevels = 200;
-/// The sessions play the puzzles in turn, so this many keep a repeat about three weeks away.
-constexpr int kPuzzles = 60;
+/// The sessions play the puzzles in turn, twenty-two a week, so this many keep a repeat three weeks away.
+constexpr int kPuzzles = 66;
 constexpr int kGridSide = 7;
 constexpr std::size_t kCandidates = 16;
 
@@ -337,7 +337,7 @@ TEST(BakedQuestions, StarsComeEasilyAndTheFourthIsDemanding) {
     }
 }
 
-TEST(BakedQuestions, TheCompetitionHasSixtyPuzzlesOrMoreInTwoIdenticalBanks) {
+TEST(BakedQuestions, TheCompetitionHasSixtySixPuzzlesOrMoreInTwoIdenticalBanks) {
     const XmlTable red = bank("99");
     EXPECT_EQ(bank("999"), red);
     int serial = 990'010'000;
