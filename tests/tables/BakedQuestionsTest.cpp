@@ -189,7 +189,7 @@ void expectPlayableCrossword(const std::string& key, const Value& entry, const X
     EXPECT_EQ(reached.size(), ids.size()) << "the words do not hang together";
 }
 
-TEST(BakedQuestions, DuelTopicsHoldAHundredPlayableQuestionsEach) {
+TEST(BakedQuestions, DuelTopicsHoldFiveHundredPlayableQuestionsEach) {
     const Value topics = plist("Game/topicname.plist");
     ASSERT_GE(topics.asMap().size(), 8u);
     std::set<int> types;
@@ -201,7 +201,8 @@ TEST(BakedQuestions, DuelTopicsHoldAHundredPlayableQuestionsEach) {
         EXPECT_FALSE(topic["name"].asString().empty());
         EXPECT_TRUE(!topic["info"].asString().empty() && shown(topic["info"].asString()) <= 20);
         const XmlTable questions = bank(std::to_string(type));
-        EXPECT_GE(questions.size(), 100u);
+        // Seventy duels of seven questions each before a player who plays a topic daily meets one again.
+        EXPECT_GE(questions.size(), 500u);
         const Value records = plist(("data/topicCategories" + std::to_string(type) + "/SmallGroups1.plist").c_str());
         std::set<std::string> answers;
         int serial = 0;
