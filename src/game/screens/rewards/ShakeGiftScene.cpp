@@ -228,6 +228,7 @@ void ShakeGiftScene::callShakeAndVibrator() {
     addLabel(*overlay, kDrawingText, 50, {0.5f * overlay->contentSize().width, -50});
     const Vec2 corner = VisibleRect::rightTop();
     auto shade = ColorLayer::create({0, 0, 0, 240}, {2 * corner.x, 2 * corner.y});
+    shade->setShade(true);
     shade->setPosition(-centre.x, -centre.y);
     overlay->addChild(shade, -1);
     overlay->runAction(sequence(delayTime(kDrawSeconds), callFunc([this] { _isVibrator = false; }), removeSelf()));
@@ -276,7 +277,9 @@ void ShakeGiftScene::chooseGift() {
         glow->setPosition(at);
         glow->setScale(kGlowScale);
         addChild(glow, 4, kGlowTag + chest);
-        glow->runAction(repeatForever(EffectManager::getInstance()->getAnimate(kGlowAnimation)));
+        if (auto shine = EffectManager::getInstance()->getAnimate(kGlowAnimation)) {
+            glow->runAction(repeatForever(shine));
+        }
     }
 }
 
@@ -313,7 +316,9 @@ void ShakeGiftScene::haveClickResult() {
     for (int chest = 1; chest <= kChests; ++chest) {
         if (auto glow = childByTag(kGlowTag + chest)) {
             glow->stopAllActions();
-            glow->runAction(repeatForever(EffectManager::getInstance()->getAnimate(kRevealAnimation)));
+            if (auto shine = EffectManager::getInstance()->getAnimate(kRevealAnimation)) {
+                glow->runAction(repeatForever(shine));
+            }
         }
     }
     const Vec2 centre = VisibleRect::center();

@@ -445,6 +445,7 @@ void RankingListLayer::TipLayer() {
     m_tipOpen = true;
     const Vec2 centre = VisibleRect::center();
     m_tipMask = ColorLayer::create({0, 0, 0, 200}, VisibleRect::getVisibleRect().size);
+    m_tipMask->setShade(true);
     addChild(m_tipMask, kTipZ);
     m_tipMask->addChild(BlockLayer::create());
     auto frame = addPanel(*m_tipMask, {948, 900}, centre + Vec2{0, 80}, kPopupFrame, {.z = 1});
