@@ -171,11 +171,11 @@ bool ShakeGiftScene::init() {
 
 void ShakeGiftScene::correctAllowance() {
     DataManagement& data = store();
-    int& draws = data._userData._OwnInformation._gachaNum;
+    std::int64_t& draws = data._userData._OwnInformation._gachaNum;
     const bool isVip = VIPIsKaiTong();
     if (data._isVipShake && !isVip) {
         data._isVipShake = false;
-        draws = std::max(0, draws - kVipExtraDraws);
+        draws = std::max<std::int64_t>(0, draws - kVipExtraDraws);
     } else if (!data._isVipShake && isVip) {
         data._isVipShake = true;
         draws += kVipExtraDraws;
@@ -346,7 +346,7 @@ void ShakeGiftScene::addSprite(Node& card, int kind) {
 
 void ShakeGiftScene::isRewardAction(Node& card) {
     const Size size = card.contentSize();
-    const int amount = session().gachaRewardCounts[static_cast<std::size_t>(_chooseIndex - 1)];
+    const std::int64_t amount = session().gachaRewardCounts[static_cast<std::size_t>(_chooseIndex - 1)];
     addLabel(card, std::to_string(amount), 25, {0.5f * size.width, 0.206f * size.height},
              {.colour = kAmountColour, .slot = {.z = 1}});
     card.runAction(sequence(moveBy(kCardSeconds, {0, kCardRise}), moveTo(kCardSeconds, _rewardTarget),
@@ -355,7 +355,7 @@ void ShakeGiftScene::isRewardAction(Node& card) {
 
 void ShakeGiftScene::noRewardAction(Node& card, int index) {
     const Size size = card.contentSize();
-    const int amount = session().gachaRewardCounts[static_cast<std::size_t>(index)];
+    const std::int64_t amount = session().gachaRewardCounts[static_cast<std::size_t>(index)];
     addLabel(card, std::to_string(amount), 25, {0.5f * size.width, 0.206f * size.height},
              {.colour = kAmountColour, .slot = {.z = 1}});
     card.runAction(sequence(moveBy(kCardSeconds, {0, kCardRise}), delayTime(kOtherCardsLinger), removeSelf()));
