@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace mirvo {
+
+class Node;
 
 /// Collects what one pass over the scene draws, ranks it by global z and hands it to the renderer in batches.
 /// Nodes give positions in their own design points; the context maps them onto the target's pixels.
@@ -36,6 +39,9 @@ public:
     /// limits already in force.
     void pushClip(const Transform& toScene, const Rect& local, bool inverted);
     void popClip();
+
+    /// The nodes kept below the shades that wait to be drawn, each with its parent's transform to the scene.
+    std::vector<std::pair<Node*, Transform>>& waitingBelowShades() { return m_waitingBelowShades; }
 
     /// Draws everything collected, in order of global z and then of submission, leaving out what opaque
     /// rectangles drawn later would hide entirely. What was collected stays, to be compared with the next pass.
@@ -77,6 +83,7 @@ private:
     /// Each region is a union of disjoint pixel rectangles.
     std::vector<std::vector<Rect>> m_regions;
     std::vector<int> m_clipStack;
+    std::vector<std::pair<Node*, Transform>> m_waitingBelowShades;
 };
 
 } // namespace mirvo

@@ -11,6 +11,7 @@
 #include <cxxabi.h>
 #include <numbers>
 #include <typeinfo>
+#include <utility>
 
 namespace mirvo {
 namespace {
@@ -352,35 +353,98 @@ void Node::observe(const std::string& name, NotificationCentre::Callback callbac
 
 // ---- Drawing ----
 
+namespace {
+
+/// Draws the nodes kept below the shades that are still waiting, and forgets them.
+void drawWaitingBelowShades(DrawContext& context) {
+    const auto waiting = std::exchange(context.waitingBelowShades(), {});
+    for (const auto& [node, parentToScene] : waiting) {
+        node->visit(context, parentToScene);
+    }
+}
+
+} // namespace
+
 void Node::visit(DrawContext& context, const Transform& parentToScene) {
     if (!m_visible) {
         return;
+    }
+    if (m_shade) {
+        drawWaitingBelowShades(context);
     }
     const Transform toScene = parentToScene.after(localTransform());
     beginVisit(context, toScene);
     // A copy: drawing runs no game code, but a child's draw may still sort its own children.
     const auto children = sortedChildren();
+    auto& waiting = context.waitingBelowShades();
+    for (const auto& child : children) {
+        if (child->m_belowShades && child->m_visible) {
+            waiting.emplace_back(child.get(), toScene);
+        }
+    }
+    const auto visitChild = [&](Node& child) {
+        if (!child.m_belowShades) {
+            child.visit(context, toScene);
+            return;
+        }
+        // At its own place, unless a shade before it has drawn it already.
+        auto& still = context.waitingBelowShades();
+        const auto found =
+            std::find_if(still.begin(), still.end(), [&](const auto& entry) { return entry.first == &child; });
+        if (found != still.end()) {
+            still.erase(found);
+            child.visit(context, toScene);
+        }
+    };
     std::size_t next = 0;
     for (; next < children.size() && children[next]->m_localZ < 0; ++next) {
-        children[next]->visit(context, toScene);
+        visitChild(*children[next]);
     }
     context.setGlobalZ(m_globalZ);
     draw(context, toScene);
     for (; next < children.size(); ++next) {
-        children[next]->visit(context, toScene);
+        visitChild(*children[next]);
     }
     endVisit(context, toScene);
 }
 
 void Node::walkInDrawingOrder(const std::function<void(Node&)>& visitor, const std::function<void(Node&)>& leave) {
+    std::vector<Node*> waiting;
+    walk(visitor, leave, waiting);
+}
+
+void Node::walk(const std::function<void(Node&)>& visitor, const std::function<void(Node&)>& leave,
+                std::vector<Node*>& waitingBelowShades) {
+    // In the order of visit(), hidden nodes included.
+    if (m_shade) {
+        for (Node* kept : std::exchange(waitingBelowShades, {})) {
+            kept->walk(visitor, leave, waitingBelowShades);
+        }
+    }
     const auto children = sortedChildren();
+    for (const auto& child : children) {
+        if (child->m_belowShades) {
+            waitingBelowShades.push_back(child.get());
+        }
+    }
+    const auto walkChild = [&](Node& child) {
+        if (!child.m_belowShades) {
+            child.walk(visitor, leave, waitingBelowShades);
+            return;
+        }
+        const auto found = std::find(waitingBelowShades.begin(), waitingBelowShades.end(), &child);
+        if (found != waitingBelowShades.end()) {
+            waitingBelowShades.erase(found);
+            child.walk(visitor, leave, waitingBelowShades);
+        }
+    };
     std::size_t next = 0;
     for (; next < children.size() && children[next]->m_localZ < 0; ++next) {
-        children[next]->walkInDrawingOrder(visitor, leave);
+        walkChild(*children[next]);
     }
     visitor(*this);
     for (; next < children.size(); ++next) {
-        children[next]->walkInDrawingOrder(visitor, leave);
+        walkChild(*children[next]);
     }
     if (leave) {
         leave(*this);

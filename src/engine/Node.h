@@ -148,6 +148,15 @@ public:
     /// Observes a notification for as long as the node lives.
     void observe(const std::string& name, NotificationCentre::Callback callback);
 
+    /// A veil over what lies below it, such as a popup's dimmer.
+    bool isShade() const { return m_shade; }
+    void setShade(bool shade) { m_shade = shade; }
+    /// A child kept below the shades is drawn at its place among its siblings or, when a shade among its parent's
+    /// descendants is drawn before that place, just before that shade, which then dims it as it dims the rest: for
+    /// what is shown over every screen, but under its popups.
+    bool isBelowShades() const { return m_belowShades; }
+    void setBelowShades(bool below) { m_belowShades = below; }
+
     /// Draws the node and its children.
     void visit(DrawContext& context, const Transform& parentToScene);
     /// Calls `visitor` for the node and its descendants in drawing order, hidden ones included, ignoring global z;
@@ -190,6 +199,8 @@ protected:
 
 private:
     void detach(Node& child, bool cleanup);
+    void walk(const std::function<void(Node&)>& visitor, const std::function<void(Node&)>& leave,
+              std::vector<Node*>& waitingBelowShades);
 
     Node* m_parent = nullptr;
     std::vector<Handle<Node>> m_children;
@@ -211,6 +222,8 @@ private:
     float m_rotation = 0;
 
     bool m_visible = true;
+    bool m_shade = false;
+    bool m_belowShades = false;
     std::uint8_t m_opacity = 255;
     Color3B m_color;
 

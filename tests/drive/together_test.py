@@ -126,6 +126,40 @@ class Together(unittest.TestCase):
         for player in ("first", "second"):
             self.assertTrue(os.path.isdir(os.path.join(self.folder.name, player, "servers", f"{host}_{port}")))
 
+    def test_a_player_whose_settings_were_damaged_logs_in_to_the_same_account_again(self):
+        data = os.path.join(self.folder.name, "player")
+        host, port = self.address.rsplit(":", 1)
+        settings = os.path.join(data, "servers", f"{host}_{port}", "settings.plist")
+        player = Player(self.address, data)
+        try:
+            player.start_as_new_visitor("小明")
+        finally:
+            self.assertEqual(player.close(), 0)
+        with open(settings, "w", encoding="utf-8") as damaged:
+            damaged.write('<?xml version="1.0"?><plist><dict><key>acc')
+
+        player = Player(self.address, data)
+        try:
+            # The login screen offers to go on with the account, rather than to make a new one.
+            player.wait_for("开始游戏")
+            notes = [node["text"] for node in player.send("dump")["nodes"]
+                     if node.get("text", "").startswith("设置文件已损坏")]
+            self.assertEqual(len(notes), 1, "nothing says what became of the settings")
+            self.assertIn("本机存档中的账号仍在", notes[0])
+            player.tap("确  定")
+            player.tap("开始游戏")
+            # The same account goes on where it stood: the story that its first login began.
+            player.wait_for_scene("Newhandanimation")
+        finally:
+            self.assertEqual(player.close(), 0)
+
+        database = sqlite3.connect(os.path.join(self.folder.name, "server", "mirvo-server.sqlite"))
+        try:
+            accounts = database.execute("SELECT COUNT(*) FROM accounts").fetchone()[0]
+        finally:
+            database.close()
+        self.assertEqual(accounts, 1, "a new visitor took the place of the account")
+
 
 if __name__ == "__main__":
     BIN = os.path.abspath(sys.argv.pop(1))

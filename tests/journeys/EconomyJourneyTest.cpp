@@ -284,7 +284,7 @@ TEST_F(EconomyJourney, ShakesThatLoseAndWinEarnTheirTaskAndARefusedClaimLeavesNo
     EXPECT_TRUE(lost);
     EXPECT_TRUE(won);
     EXPECT_EQ(own()._gachaNum, draws);
-    const std::map<int, int> cards = store().m_mapItemNum;
+    const std::map<int, std::int64_t> cards = store().m_mapItemNum;
     back();
     waitFor("成长之路");
 

@@ -6,9 +6,12 @@
 #include "game/model/DataManagement.h"
 #include "game/net/MessageDispatcher.h"
 #include "game/screens/ShownScreen.h"
+#include "game/screens/rewards/Exchange.h"
 #include "game/screens/social/MailLayer.h"
 #include "game/screens/social/PlayerInfo.h"
+#include "game/session/NetWorkManager.h"
 #include "game/session/SessionNotifications.h"
+#include "wire/MessageCatalogue.h"
 
 #include <algorithm>
 
@@ -87,6 +90,31 @@ TEST_F(RewardsAndCards, TheCurrencyBarShowsTotalsPastASignedThirtyTwoBitCount) {
     EXPECT_TRUE(showing("2147483648"));
     EXPECT_TRUE(showing("4294967295"));
     EXPECT_TRUE(showing("3000000000"));
+}
+
+TEST_F(RewardsAndCards, TheExchangeShowsPricesAndStocksPastASignedThirtyTwoBitCount) {
+    store()._userData._OwnInformation._ticket = 5;
+    auto exchange = Exchange::create();
+    screen->addChild(exchange, 5);
+    step(0.5); // the game's own servers answer with their goods first
+    // The goods as a server's reply brings them, through the session's handler.
+    msg::GetCommodityListResp goods;
+    goods.set_type(static_cast<std::uint32_t>(store()._mallKindAsked));
+    auto* row = goods.add_c_list();
+    row->set_id(40);
+    row->set_name("Q币");
+    row->set_price(4'294'967'295U);
+    row->set_award(100);
+    row->set_amount(3'000'000'000U);
+    row->set_num(2'147'483'648U);
+    const std::string body = goods.SerializeAsString();
+    NetWorkManager::getInstance()->getDispatcher().getReceiveHandler(toWire(MessageId::GetCommodityListResp))(
+        static_cast<int>(body.size()), body);
+    step(0.3);
+    shot("exchange-large");
+    EXPECT_TRUE(showing("Q币(剩余数量:2147483648)"));
+    EXPECT_TRUE(showing("4294967295")) << "the price in tickets";
+    EXPECT_TRUE(showing("3000000000")) << "the amount";
 }
 
 } // namespace

@@ -50,7 +50,7 @@ public:
     void openCompetitionRoom() override;
     Handle<Node> competitionStartFrame(Size size) override;
     Handle<Node> competitionChoiceFrame(const std::string& text, Size size) override;
-    Handle<Node> competitionResult(float seconds, int rank) override;
+    Handle<Node> competitionResult(float seconds, std::int64_t rank) override;
     Handle<Node> prizeCodePopup(const std::string& body, int mailIndex) override;
 
     // The rewards and the economy (RewardRoutes.cpp).

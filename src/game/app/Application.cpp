@@ -72,13 +72,19 @@ void Application::recoverSettings() {
     }
     std::string note = fmt::format(kSettingsLostText, aside->string());
     // Without its settings the profile would make a new visitor at the next quick login, and leave the account
-    // and its progress behind: the account that the profile's own servers hold is taken up again.
-    if (m_config.keptAccount && !m_config.keptAccount->name.empty()) {
-        settings.setString(keys::kAccount, m_config.keptAccount->name);
-        settings.setBool(keys::kIsVisit, m_config.keptAccount->visitor);
+    // and its progress behind: the account that the profile's own servers hold is taken up again, or on other
+    // servers the one that the credential store keeps beside its password.
+    std::optional<KeptAccount> kept = m_config.keptAccount;
+    if (!kept || kept->name.empty()) {
+        const Credentials& credentials = *Credentials::getInstance();
+        kept = KeptAccount{credentials.read(keys::kKeptAccount), credentials.read(keys::kKeptAccountIsVisitor) == "1"};
+    }
+    if (!kept->name.empty()) {
+        settings.setString(keys::kAccount, kept->name);
+        settings.setBool(keys::kIsVisit, kept->visitor);
         settings.setBool(keys::kIsLogin, true);
         note += kAccountKeptText;
-        log::info("The account that the profile's servers hold is taken up again");
+        log::info("The account that the profile keeps is taken up again");
     }
     LoginLayer::setStartNote(std::move(note));
 }

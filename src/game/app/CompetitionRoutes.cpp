@@ -26,7 +26,7 @@ Handle<Node> AppRoutes::competitionChoiceFrame(const std::string& text, Size siz
     return GameCapacity::createEnterFDFrame(GameCapacity::kContinuePrompt, text, size);
 }
 
-Handle<Node> AppRoutes::competitionResult(float seconds, int rank) {
+Handle<Node> AppRoutes::competitionResult(float seconds, std::int64_t rank) {
     auto result = GameAccount::create();
     result->SetTime(seconds);
     result->SetRank(rank);

@@ -83,6 +83,7 @@ Handle<NineSliceSprite> addPanel(Node& parent, Size size, Vec2 centre, const std
 
 Handle<ColorLayer> addDimmer(Node& parent, std::uint8_t alpha, Slot slot) {
     auto dimmer = ColorLayer::create({0, 0, 0, alpha}, VisibleRect::getVisibleRect().size);
+    dimmer->setShade(true);
     put(parent, dimmer, slot);
     return dimmer;
 }
@@ -162,6 +163,7 @@ Handle<NineSliceSprite> addPageFrame(Node& page, const std::string& title) {
 
     addBlocker(page);
     auto backdrop = addSprite(page, kBackdrop, centre, {.slot = {.z = 1}});
+    backdrop->setShade(true);
     backdrop->setScale(1.0000362f, 0.9375272f);
 
     auto plate = addSprite(page, kTitlePlate, {centre.x, 0.9367f * height}, {.slot = {.z = 2}});

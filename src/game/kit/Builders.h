@@ -34,6 +34,10 @@ inline constexpr char kBackButton[] = "PublicUI/go_back1.png";
 /// The backdrops are drawn 990 points wide and shown this much larger, to fill the screen's width.
 inline constexpr float kBackdropScale = 12.0f / 11.0f;
 
+/// The name of a node that belongs to a screen's top HUD, the bars along its top edge: the scrolling notices run
+/// just below the lowest of them.
+inline constexpr char kTopHudName[] = "top HUD";
+
 // The colours of text.
 inline constexpr Color3B kWhite{255, 255, 255};
 inline constexpr Color3B kBlack{0, 0, 0};

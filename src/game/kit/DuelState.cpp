@@ -72,7 +72,7 @@ bool prepareRecordedDuel(const PKMailData& mail) {
     // What the player plays against: the challenger's score of each question.
     store.m_mapPKOppenerScore.clear();
     for (const msg::AnswerInfo& answer : store._pkResultInfo.answer_infos()) {
-        store.m_mapPKOppenerScore.emplace(static_cast<int>(answer.bout()), static_cast<int>(answer.score()));
+        store.m_mapPKOppenerScore.emplace(static_cast<int>(answer.bout()), answer.score());
     }
     return true;
 }

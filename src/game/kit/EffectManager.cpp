@@ -1,6 +1,8 @@
 #include "game/kit/EffectManager.h"
 
 #include "engine/Animation.h"
+#include "engine/MissingAssets.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace mirvo {
 namespace {
@@ -51,6 +53,13 @@ Handle<Action> EffectManager::getAnimate(int id) {
 }
 
 Handle<Action> EffectManager::getAnimate(const std::string& prefix, float secondsPerFrame, int count) {
+    // Frames whose atlas was not loaded would play placeholders for the animation's whole time: the caller goes
+    // on without it instead.
+    const std::string first = prefix + "1.png";
+    if (!SpriteFrameCache::getInstance()->contains(first)) {
+        reportMissingAsset("frame", first);
+        return nullptr;
+    }
     return animate(Animation::fromFrameNames(prefix, count, secondsPerFrame));
 }
 

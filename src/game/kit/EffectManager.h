@@ -13,9 +13,11 @@ namespace mirvo {
 /// are those of the effect atlases that the start-up scene loads into the sprite-frame cache.
 class EffectManager : public Singleton<EffectManager> {
 public:
-    /// A new animation of the id's frames, not yet running; null for an id without one.
+    /// A new animation of the id's frames, not yet running; null for an id without one, or whose frames were not
+    /// loaded.
     Handle<Action> getAnimate(int id);
-    /// The animation of frames `prefix`1.png to `prefix``count`.png, each shown for `secondsPerFrame`.
+    /// The animation of frames `prefix`1.png to `prefix``count`.png, each shown for `secondsPerFrame`; null when
+    /// the first is not loaded.
     Handle<Action> getAnimate(const std::string& prefix, float secondsPerFrame, int count);
 };
 

@@ -87,6 +87,7 @@ Handle<MoneyBar> MoneyBar::MainMenuMoneyBar() {
 }
 
 bool MoneyBar::build(const Variant& variant) {
+    setName(kTopHudName);
     const OwnInformation& counts = own();
     const float width = VisibleRect::right().x;
 

@@ -44,7 +44,7 @@ void Routes::openCompetitionRoom() {
     noRoute("the competition's waiting room");
 }
 
-Handle<Node> Routes::competitionResult(float, int) {
+Handle<Node> Routes::competitionResult(float, std::int64_t) {
     noRoute("the competition's result");
     return nullptr;
 }

@@ -57,7 +57,7 @@ public:
     /// `DataManagement::FDMode` holds.
     virtual void openCompetitionRoom();
     /// The result of a finished competition game: the seconds the puzzle took and the rank last reported.
-    virtual Handle<Node> competitionResult(float seconds, int rank);
+    virtual Handle<Node> competitionResult(float seconds, std::int64_t rank);
 
     // The growth road.
     /// Replaces the running scene with the level pages of a school (1 to 10); `_pveLevelBase` names it already.

@@ -3,10 +3,16 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/RenderToImage.h"
+#include "game/kit/Builders.h"
 #include "tables/TextHelpers.h"
+
+#include <algorithm>
 
 namespace mirvo {
 namespace {
+
+/// What a button's caption keeps clear of its icon and its edge, in all.
+constexpr float kLabelMargin = 16;
 
 Handle<Sprite> captioned(const std::string& text, int fontSize, const std::string& picture, float scale, Color3B colour,
                          bool named) {
@@ -54,6 +60,13 @@ Handle<Sprite> menuSprite3(const std::string& background, const std::string& ico
 
     auto label = Label::create(text, static_cast<float>(fontSize));
     label->setPosition(size.width * labelX, size.height * labelY);
+    // A long number shrinks to stay between the icon and the edge.
+    const float centre = size.width * labelX;
+    const float iconRight = size.width * iconX + picture->contentSize().width * scale / 2;
+    const float room = 2 * std::min(centre - iconRight, size.width - centre) - kLabelMargin;
+    if (room > 0) {
+        fitFontToWidth(*label, room);
+    }
     label->setColor(
         {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)});
     cell->addChild(label);

@@ -249,7 +249,7 @@ public:
     int _chestResult = 0;
     int _chestType = 0;
     int _chestItemId = 0;
-    int _chestNum = 0;
+    std::int64_t _chestNum = 0;
     std::map<AWARD_TYPE, int> m_mapAward;
     std::map<TaskType, int> m_mapTaskNum;
     std::vector<int> _taskTopicVec;
@@ -279,12 +279,12 @@ public:
     std::vector<int> _opponentBoutVec;
     FDType FDMode = FD_HONGBAO;
     std::map<int, int> m_mapReadMail;
-    std::map<int, int> m_mapPKOppenerScore;
+    std::map<int, std::int64_t> m_mapPKOppenerScore;
     std::vector<int> _enterGameQuestionVec;
     std::uint64_t _pkMailId = 0;
     int _topicType = -1;
     msg::EverydayReset _fdInfo;
-    std::map<int, int> m_mapItemNum;
+    std::map<int, std::int64_t> m_mapItemNum;
     msg::ItemInventory _itemInventory;
     std::map<int, std::int64_t> m_mapTopicNum; ///< question category to the player's wisdom in it
     msg::MatchRobotResp _matchRobotResp;
@@ -336,8 +336,8 @@ public:
     bool IsGetPkmail = false;
     std::vector<int> questionlist_vec;
     float _fdTime = 0;
-    int _fdRank = 0;
-    int _fdFinishedNum = 0;
+    std::int64_t _fdRank = 0;
+    std::int64_t _fdFinishedNum = 0;
     bool _isFDQuestionReady = false;
     bool IsPlayer_1AnswerOver = false;
     bool _isAnswerRight = false;

@@ -36,9 +36,9 @@ struct OwnInformation {
     std::int64_t _brain = 0; ///< stamina
     std::int64_t _diamond = 0;
     std::int64_t _ticket = 0;
-    int _gachaNum = 0; ///< shake gifts left today
+    std::int64_t _gachaNum = 0; ///< shake gifts left today
     int _gachaRewardNum = 0;
-    int _myRank = 0;
+    std::int64_t _myRank = 0;
     std::uint64_t _sessionId = 0;
     std::string _sex; ///< "男" or "女"
     std::string _platsip;
@@ -46,9 +46,9 @@ struct OwnInformation {
     std::string _pointData;     ///< second text of the host's location report
     std::string _nickname;
     std::string _city;
-    std::map<int, std::vector<int>> m_mapPveLevel; ///< growth-road level id to [stars, score]
-    int _powerCeiling = 0;                         ///< stamina cap
-    std::map<int, std::int64_t> m_mapWisdom;       ///< question category to wisdom
+    std::map<int, std::vector<std::int64_t>> m_mapPveLevel; ///< growth-road level id to [stars, score]
+    int _powerCeiling = 0;                                  ///< stamina cap
+    std::map<int, std::int64_t> m_mapWisdom;                ///< question category to wisdom
 };
 
 /// The current duel opponent: a matched player, a challenged friend, a robot or the sender of a mail challenge.
@@ -79,7 +79,7 @@ struct FriendSearchData {
 /// One rank list as parallel columns: element i of every vector belongs to row i. The counts are as wide as the
 /// server's.
 struct RankingList {
-    std::vector<int> v_rank;
+    std::vector<std::int64_t> v_rank;
     std::vector<int> v_iconId;
     std::vector<int> v_accid;
     std::vector<int> v_gender;
@@ -90,15 +90,16 @@ struct RankingList {
     std::vector<std::string> v_location;
 };
 
-/// The exchange-mall list as parallel columns: element i of every vector belongs to commodity i.
+/// The exchange-mall list as parallel columns: element i of every vector belongs to commodity i. Prices and
+/// amounts are as wide as the server's.
 struct Mall {
     std::vector<int> v_id;
     std::vector<std::string> v_name;
-    std::vector<int> v_price;
+    std::vector<std::int64_t> v_price;
     std::vector<int> v_award;
-    std::vector<int> v_amount;
-    std::vector<int> v_flag; ///< per-row flag of the exchange screen; 0 when the list is stored
-    std::vector<int> v_num;
+    std::vector<std::int64_t> v_amount;
+    std::vector<std::int64_t> v_flag; ///< per-row flag of the exchange screen; 0 when the list is stored
+    std::vector<std::int64_t> v_num;
 };
 
 /// One task of a task list.

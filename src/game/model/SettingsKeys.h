@@ -13,6 +13,10 @@ inline constexpr char kAccount[] = "account";
 inline constexpr char kPassword[] = "password"; ///< credential
 inline constexpr char kIsLogin[] = "is_login";
 inline constexpr char kIsVisit[] = "is_visit";
+/// The account of the last login and whether it is a visitor's ("1") or not ("0"), kept in the credential store
+/// beside its password, so that a profile whose settings file was damaged can log in to it again.
+inline constexpr char kKeptAccount[] = "kept_account";
+inline constexpr char kKeptAccountIsVisitor[] = "kept_account_is_visitor";
 
 // Form inputs, written by the edit boxes.
 inline constexpr char kInputAccount[] = "input_account";

@@ -62,7 +62,7 @@ void NetWorkManager::receiveQuestionRespID(int length, const std::string& body) 
 void NetWorkManager::receiveNotifyFDFinishedNumID(int length, const std::string& body) {
     msg::NotifyFDFinishedNum push;
     if (session::parse(push, length, body)) {
-        store()._fdFinishedNum = static_cast<int>(push.finished_num());
+        store()._fdFinishedNum = push.finished_num();
     }
 }
 
@@ -72,7 +72,7 @@ void NetWorkManager::receivePlayerFDResultID(int length, const std::string& body
         return;
     }
     DataManagement& store = mirvo::store();
-    store._fdRank = static_cast<int>(push.rank());
+    store._fdRank = push.rank();
     store._fdTime = static_cast<float>(push.time() / 1000.0);
 }
 

@@ -27,7 +27,7 @@ void session::storeChest(const msg::ChestInfo& chest) {
     DataManagement& store = mirvo::store();
     if (chest.result() == kChestWon) {
         store._chestResult = kChestWon;
-        store._chestNum = static_cast<int>(chest.num());
+        store._chestNum = chest.num();
         store._chestType = awardKind(chest.type(), chest.item_id());
     } else {
         store._chestResult = 0;
@@ -94,7 +94,7 @@ void NetWorkManager::receiveEnterGameRespID(int length, const std::string& body)
     DataManagement& store = mirvo::store();
     store.m_mapPKOppenerScore.clear();
     for (const auto& answered : reply.enemy_result_data()) {
-        store.m_mapPKOppenerScore.emplace(static_cast<int>(answered.bout()), static_cast<int>(answered.score()));
+        store.m_mapPKOppenerScore.emplace(static_cast<int>(answered.bout()), answered.score());
     }
     store._enterGameResult = static_cast<int>(reply.result());
     store._enterGameResp = reply;
@@ -117,7 +117,7 @@ void NetWorkManager::receiveSyncPlayerScoreID(int length, const std::string& bod
         store.m_mapOpponentAnswer.emplace(bout, score);
         store._opponentBoutVec.push_back(bout);
         store._isOpponentScoreNew = true;
-        store.m_mapPKOppenerScore.emplace(bout, score);
+        store.m_mapPKOppenerScore.emplace(bout, push.score());
         break;
     case GAME_PVP_MENU_ENTRY:
         store._opponentAnswerIdVec.push_back(static_cast<int>(push.answer_id()));

@@ -75,11 +75,11 @@ void NetWorkManager::receiveGetCommodityListRespID(int length, const std::string
     for (const msg::CommodityInfo& goods : reply.c_list()) {
         mall.v_id.push_back(static_cast<int>(goods.id()));
         mall.v_name.push_back(goods.name());
-        mall.v_price.push_back(static_cast<int>(goods.price()));
+        mall.v_price.push_back(goods.price());
         mall.v_award.push_back(static_cast<int>(goods.award()));
         mall.v_flag.push_back(0);
-        mall.v_amount.push_back(static_cast<int>(goods.amount()));
-        mall.v_num.push_back(static_cast<int>(goods.num()));
+        mall.v_amount.push_back(goods.amount());
+        mall.v_num.push_back(goods.num());
     }
     session::post(kNotificationMallList);
 }
@@ -97,7 +97,7 @@ void NetWorkManager::receiveGachaRespID(int length, const std::string& body) {
         return;
     }
     UserData& user = store()._userData;
-    user._OwnInformation._gachaNum = static_cast<int>(reply.off_gacha_num());
+    user._OwnInformation._gachaNum = reply.off_gacha_num();
     user._isShakeDone = reply.isgacha() == kShakeWon;
     user._isShakeAllowed = true;
 }
@@ -114,7 +114,7 @@ void NetWorkManager::receiveGachaRewardRespID(int length, const std::string& bod
         gachaRewardCounts.clear();
         for (const msg::GachaInfo& reward : reply.gacha_list()) {
             gachaRewardKinds.push_back(session::awardKind(reward.type(), reward.id()));
-            gachaRewardCounts.push_back(static_cast<int>(reward.num()));
+            gachaRewardCounts.push_back(reward.num());
         }
     }
     // The shake-gift screen wakes up in either case.

@@ -2,6 +2,7 @@
 // connects, the login reply, the entries, and the silent login again when the platform connection drops.
 
 #include "engine/Clock.h"
+#include "engine/Credentials.h"
 #include "engine/FileUtils.h"
 #include "engine/NotificationCentre.h"
 #include "engine/Settings.h"
@@ -153,6 +154,9 @@ void NetWorkManager::receiveLogin(int length, const std::string& body) {
     own._platsip = reply.plat_ip();
     own._platsport = static_cast<int>(reply.plat_port());
     DataManagement::setXmlString(keys::kAccount, reply.accname());
+    Credentials::getInstance()->write(keys::kKeptAccount, reply.accname());
+    Credentials::getInstance()->write(keys::kKeptAccountIsVisitor,
+                                      Settings::getInstance()->getBool(keys::kIsVisit, false) ? "1" : "0");
     if (store._isAccountLogin) {
         DataManagement::setXmlString(keys::kPassword, DataManagement::getXmlString(keys::kInputPasswordOne));
     } else if (DataManagement::getXmlString(keys::kPassword).empty()) {

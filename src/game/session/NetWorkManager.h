@@ -219,7 +219,7 @@ public:
     std::uint32_t curServerTime = 0;
     /// The shake-gift chest's rewards since the shake-gift screen last took them: kinds and amounts.
     std::vector<int> gachaRewardKinds;
-    std::vector<int> gachaRewardCounts;
+    std::vector<std::int64_t> gachaRewardCounts;
     /// The server notice on show, or the last one shown, and whether it is written in colours.
     bool iscolor = false;
     std::string noticeText;

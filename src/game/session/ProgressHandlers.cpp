@@ -111,7 +111,7 @@ void NetWorkManager::receiveSyncRankID(int length, const std::string& body) {
     store.ClearRankingListVector();
     RankingList& list = store._userData._RankingList;
     for (const msg::RankInfo& row : reply.r_list()) {
-        list.v_rank.push_back(static_cast<int>(row.rank()));
+        list.v_rank.push_back(row.rank());
         list.v_iconId.push_back(static_cast<int>(row.icon_id()));
         list.v_accid.push_back(static_cast<int>(row.accid()));
         list.v_gender.push_back(static_cast<int>(row.gender()));
@@ -135,7 +135,7 @@ void NetWorkManager::receiveSyncRankID(int length, const std::string& body) {
         OwnInformation& own = store._userData._OwnInformation;
         for (const msg::RankInfo& row : reply.r_list()) {
             if (static_cast<int>(row.accid()) == own._accid) {
-                own._myRank = static_cast<int>(row.rank());
+                own._myRank = row.rank();
             }
         }
         session::post(kNotificationRankWisdom);

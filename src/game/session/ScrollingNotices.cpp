@@ -1,6 +1,7 @@
-// The one-line notices that scroll across the top of whatever screen is showing: those the server pushes, in
-// white or in colours, and local ones picked from the notice file. Each slides through twice in 20 seconds on
-// a dark strip and then goes; a change of scene takes it along.
+// The one-line notices that scroll across the top of whatever screen is showing, just below its top HUD: those
+// the server pushes, in white or in colours, and local ones picked from the notice file. Each slides through
+// twice in 20 seconds on a dark strip and then goes; a change of scene takes it along. They lie under the shades
+// of popups, which dim them as they dim the rest of the screen.
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -8,10 +9,14 @@
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
+#include "game/kit/Builders.h"
 #include "game/kit/VisibleRect.h"
 #include "game/model/SettingsKeys.h"
 #include "game/session/NetWorkManager.h"
 #include "game/session/SessionSupport.h"
+
+#include <algorithm>
 
 namespace mirvo {
 
@@ -26,7 +31,8 @@ constexpr int kLocalStripZ = 0;
 constexpr int kServerTextZ = 120;
 constexpr int kLocalTextZ = 2;
 constexpr float kStripHeight = 67.5f;
-constexpr float kTextDrop = 22.5f;
+/// The text runs along the middle of the strip.
+constexpr float kTextDrop = kStripHeight / 2;
 constexpr float kFontSize = 45;
 /// The width a character is given when the travel of a notice is estimated.
 constexpr float kCharacterWidth = 45;
@@ -51,11 +57,42 @@ int threeDigits(const std::string& text, std::size_t at) {
     return (text[at] - '0') * 100 + (text[at + 1] - '0') * 10 + (text[at + 2] - '0');
 }
 
-void addStrip(Scene& scene, int zOrder, int tag) {
+/// The lowest point of what the node and its descendants show.
+void lowestShown(Node& node, float& lowest) {
+    if (!node.isVisible()) {
+        return;
+    }
+    if (!node.shownPicture().empty() || !node.shownText().empty()) {
+        lowest = std::min(lowest, node.sceneBoundingBox().minY());
+    }
+    for (const auto& child : node.children()) {
+        lowestShown(*child, lowest);
+    }
+}
+
+/// Where the strip's top edge lies on the scene: just below the lowest bar of the top HUD that is shown, or the
+/// top of the screen where there is none.
+float stripTop(Scene& scene) {
+    float top = VisibleRect::top().y;
+    scene.walkInDrawingOrder([&top](Node& node) {
+        if (node.name() == kTopHudName && node.isShown()) {
+            lowestShown(node, top);
+        }
+    });
+    return top;
+}
+
+/// Adds a node of a notice to the scene, under the shades of its popups.
+void addBelowShades(Scene& scene, Handle<Node> node, int zOrder, int tag) {
+    node->setBelowShades(true);
+    scene.addChild(std::move(node), zOrder, tag);
+}
+
+void addStrip(Scene& scene, float top, int zOrder, int tag) {
     auto strip = ColorLayer::create({0, 0, 0, 150}, {1.2f * VisibleRect::right().x, kStripHeight});
-    strip->setPosition(0, VisibleRect::top().y - kStripHeight);
+    strip->setPosition(0, top - kStripHeight);
     strip->runAction(sequence(delayTime(kNoticeSeconds), removeSelf()));
-    scene.addChild(std::move(strip), zOrder, tag);
+    addBelowShades(scene, std::move(strip), zOrder, tag);
 }
 
 /// Two passes from the start to beyond the left edge, then the label goes.
@@ -142,12 +179,13 @@ void NetWorkManager::GongGaoCallBack() {
         scene->removeChildByTag(kLocalStripTag);
         scene->removeChildByTag(kLocalTextTag);
     }
-    addStrip(*scene, kServerStripZ, kServerStripTag);
+    const float top = stripTop(*scene);
+    addStrip(*scene, top, kServerStripZ, kServerStripTag);
     const std::size_t widths = noticeText.size() / 3; // whole widths: the bytes of a Chinese character
     const float travel = static_cast<float>(widths) * kCharacterWidth;
     auto holder = Node::create();
     holder->setPosition(0, 0);
-    const float y = VisibleRect::top().y - kTextDrop;
+    const float y = top - kTextDrop;
 
     const std::vector<NoticeSegment> segments =
         iscolor ? parseColouredNotice(noticeText) : std::vector<NoticeSegment>{};
@@ -175,7 +213,7 @@ void NetWorkManager::GongGaoCallBack() {
     }
     // The holder goes with its labels, so that a long run of notices leaves nothing behind.
     holder->runAction(sequence(delayTime(kNoticeSeconds), removeSelf()));
-    scene->addChild(std::move(holder), kServerTextZ, kServerTextTag);
+    addBelowShades(*scene, std::move(holder), kServerTextZ, kServerTextTag);
 }
 
 void NetWorkManager::randLocalNotice(int kind) {
@@ -202,12 +240,13 @@ void NetWorkManager::randLocalNotice(int kind) {
         log::debug("the local notice file has no notice {}", entry);
         return;
     }
-    addStrip(*scene, kLocalStripZ, kLocalStripTag);
+    const float top = stripTop(*scene);
+    addStrip(*scene, top, kLocalStripZ, kLocalStripTag);
     const std::size_t widths = text.size() / 2; // whole widths, counted more generously than a server notice's
     const float travel = static_cast<float>(widths) * kCharacterWidth;
     auto label = noticeLabel(text, {255, 255, 255});
-    scrollTwice(*label, {VisibleRect::right().x + travel / 2, VisibleRect::top().y - kTextDrop}, travel);
-    scene->addChild(std::move(label), kLocalTextZ, kLocalTextTag);
+    scrollTwice(*label, {VisibleRect::right().x + travel / 2, top - kTextDrop}, travel);
+    addBelowShades(*scene, std::move(label), kLocalTextZ, kLocalTextTag);
 }
 
 } // namespace mirvo

@@ -111,7 +111,7 @@ void NetWorkManager::receiveEnterPlatRespID(int length, const std::string& body)
         store.m_mapTopicNum.emplace(static_cast<int>(wisdom.q_type()), wisdom.q_wisdom());
     }
     for (const auto& item : store._itemInventory.items()) {
-        store.m_mapItemNum.emplace(static_cast<int>(item.id()), static_cast<int>(item.num()));
+        store.m_mapItemNum.emplace(static_cast<int>(item.id()), item.num());
     }
     sendRequest(ConnectionKind::Platform, MessageId::FDOpenTimeReq, msg::FDOpenTimeReq());
 }
@@ -186,7 +186,9 @@ void NetWorkManager::DealWithOwnData(const msg::EnterPlatResp& reply) {
     // The VIP end was stored with the card just before, and the server time just now.
     const std::uint32_t vipEnd = store._userData._PlayerZoneInfo._vip;
     store._isVipShake = static_cast<std::int32_t>(vipEnd - static_cast<std::uint32_t>(store._serverTime)) > 0;
-    own._gachaNum = (store._isVipShake ? kVipShakes : kShakes) - static_cast<int>(extra.gacha_info().num());
+    // The server counts the draws used; more than the day's allowance leaves none.
+    own._gachaNum = std::max<std::int64_t>(0, std::int64_t{store._isVipShake ? kVipShakes : kShakes} -
+                                                  std::int64_t{extra.gacha_info().num()});
     own._powerCeiling = static_cast<int>(extra.max_brain());
     for (const auto& wisdom : extra.wisdom_info()) {
         own.m_mapWisdom.emplace(static_cast<int>(wisdom.q_type()), wisdom.q_wisdom());
@@ -244,7 +246,7 @@ void NetWorkManager::DealPveLevelData(const msg::EnterPlatResp& reply) {
     auto& levels = store()._userData._OwnInformation.m_mapPveLevel;
     levels.clear();
     for (const msg::PVELevelInfo& level : reply.p_info().b_info().pve_info()) {
-        levels[static_cast<int>(level.level_id())] = {static_cast<int>(level.star()), static_cast<int>(level.score())};
+        levels[static_cast<int>(level.level_id())] = {level.star(), level.score()};
     }
 }
 

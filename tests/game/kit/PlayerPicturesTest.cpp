@@ -56,6 +56,8 @@ TEST_F(PlayerPictures, SchoolNames) {
 
 TEST_F(PlayerPictures, VipRunsOnlyWhileItsEndLiesAheadOfTheServerClock) {
     store()._serverTime = 1'700'000'000;
+    SpriteFrameCache::getInstance()->add(
+        "goldVIP1.png", std::make_shared<const SpriteFrame>(SpriteFrame{nullptr, {{0, 0}, {10, 10}}, "goldVIP1.png"}));
     struct Case {
         std::uint32_t end;
         bool active;

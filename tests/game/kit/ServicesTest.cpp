@@ -92,8 +92,11 @@ TEST_F(Animations, AnIdGivesItsFramesAtItsPace) {
     EXPECT_THAT(frameNames(question), ElementsAre("effect16_1.png", "effect16_2.png", "effect16_3.png"));
     EXPECT_FLOAT_EQ(question->duration(), 0.09f);
     EXPECT_EQ(frameNames(flip).size(), 5u) << "a later animation leaves an earlier one alone";
+    SpriteFrameCache::getInstance()->add("effect1_1.png", frameNamed("effect1_1.png"));
     EXPECT_FLOAT_EQ(EffectManager::getInstance()->getAnimate(1)->duration(), 1.0f);
-    EXPECT_EQ(frameNames(EffectManager::getInstance()->getAnimate(31)).back(), "VIPwenzi9.png");
+    // An animation whose atlas was not loaded is none, and is reported as missing.
+    EXPECT_EQ(EffectManager::getInstance()->getAnimate(31), nullptr);
+    EXPECT_THAT(missingAssets(), ::testing::Contains("VIPwenzi1.png"));
 }
 
 TEST_F(Animations, AnIdWithoutARowGivesNone) {

@@ -79,7 +79,7 @@ TEST_F(CompetitionHandlers, AFinishedLevelRecordsOnlyMoreStarsThanItsBest) {
     msg::FinishLevelResp reply;
     reply.set_level_id(10005);
     deliver(reply);
-    EXPECT_EQ(store().getUserInfo()._OwnInformation.m_mapPveLevel.at(10005), (std::vector<int>{3, 900}));
+    EXPECT_EQ(store().getUserInfo()._OwnInformation.m_mapPveLevel.at(10005), (std::vector<std::int64_t>{3, 900}));
     EXPECT_EQ(store().getUserInfo()._PlayerZoneInfo._level, 10005u);
 
     // As many stars as before, or another level: only the chest is taken, and no chest clears an earlier one.
@@ -88,7 +88,7 @@ TEST_F(CompetitionHandlers, AFinishedLevelRecordsOnlyMoreStarsThanItsBest) {
     store()._chestResult = 1;
     store()._chestType = 2;
     deliver(reply);
-    EXPECT_EQ(store().getUserInfo()._OwnInformation.m_mapPveLevel.at(10005), (std::vector<int>{3, 900}));
+    EXPECT_EQ(store().getUserInfo()._OwnInformation.m_mapPveLevel.at(10005), (std::vector<std::int64_t>{3, 900}));
     EXPECT_EQ(store()._chestResult, 0);
     EXPECT_EQ(store()._chestType, 0);
 

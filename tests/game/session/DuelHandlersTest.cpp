@@ -119,7 +119,7 @@ TEST_F(DuelHandlers, TheBattleEntryKeepsWhatTheOpponentAnsweredAlready) {
     answered->set_score(55);
     deliver(reply);
     EXPECT_EQ(routed.opened, (std::vector<std::string>{"tip 匹配服务器不存在"}));
-    EXPECT_EQ(store().m_mapPKOppenerScore, (std::map<int, int>{{1, 55}}));
+    EXPECT_EQ(store().m_mapPKOppenerScore, (std::map<int, std::int64_t>{{1, 55}}));
     EXPECT_EQ(store()._enterGameResult, 450);
     EXPECT_EQ(store()._enterGameResp.enemy_result_data_size(), 1);
 }

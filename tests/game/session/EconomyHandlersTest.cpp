@@ -89,8 +89,8 @@ TEST_F(EconomyHandlers, TheExchangeGoodsReplaceTheWholeList) {
     const Mall& mall = store().getUserInfo()._mall;
     EXPECT_EQ(mall.v_id, (std::vector<int>{40}));
     EXPECT_EQ(mall.v_name, (std::vector<std::string>{"充电宝"}));
-    EXPECT_EQ(mall.v_flag, (std::vector<int>{0}));
-    EXPECT_EQ(mall.v_num, (std::vector<int>{9}));
+    EXPECT_EQ(mall.v_flag, (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(mall.v_num, (std::vector<std::int64_t>{9}));
 
     deliver(msg::GetCommodityListResp());
     EXPECT_TRUE(store().getUserInfo()._mall.v_id.empty());
@@ -134,7 +134,7 @@ TEST_F(EconomyHandlers, TheShakeGiftRepliesWakeItsScreenAtTheNextTick) {
     deliver(chest);
     // Only this chest's rewards, not what an earlier one left.
     EXPECT_EQ(session().gachaRewardKinds, (std::vector<int>{6, 9, 2}));
-    EXPECT_EQ(session().gachaRewardCounts, (std::vector<int>{1, 7, 20}));
+    EXPECT_EQ(session().gachaRewardCounts, (std::vector<std::int64_t>{1, 7, 20}));
 
     run(0.25); // the tick takes both flags, and 0.2 s later both notifications come
     EXPECT_TRUE(posts.seen.empty());
@@ -173,6 +173,96 @@ TEST_F(EconomyHandlers, PurchasesActivitiesAndGiftCodesSaySoOnlyWhenTheyWorked) 
                               {kNotificationBuyProp, kNotificationBuyProp}, {kNotificationActivityAward, ""}}));
     EXPECT_EQ(routed.opened, (std::vector<std::string>{"tip 购买失败", "tip 已经领取过该奖励",
                                                        "tip 兑换成功,奖励已发送到您的邮箱", "tip 数据为空"}));
+}
+
+TEST_F(EconomyHandlers, CountsOfTwoToTheThirtyOneAndMoreAreKeptWhole) {
+    const auto wide = [](auto stored) { return static_cast<std::int64_t>(stored); };
+    // The wire's unsigned 32 bits, from the first that a signed int would show negative to the largest.
+    std::uint32_t accid = 4242;
+    for (const std::uint32_t count : {0x8000'0000U, 0xC000'0001U, 0xFFFF'FFFFU}) {
+        SCOPED_TRACE(count);
+        const auto whole = static_cast<std::int64_t>(count);
+        ++accid; // each a player of its own, whose snapshot is the whole state
+        msg::EnterPlatResp entry;
+        entry.set_result(0);
+        msg::PlayerInfo& player = *entry.mutable_p_info();
+        player.set_accid(accid);
+        player.set_nickname("大数");
+        msg::PlayerExtraInfo& extra = *player.mutable_b_info();
+        auto* item = extra.mutable_item_info()->add_items();
+        item->set_id(10007);
+        item->set_num(count);
+        auto* level = extra.add_pve_info();
+        level->set_level_id(10001);
+        level->set_star(3);
+        level->set_score(count);
+        extra.mutable_gacha_info()->set_num(count);
+        deliver(entry);
+        EXPECT_EQ(wide(store().m_mapItemNum.at(10007)), whole);
+        EXPECT_EQ(wide(store().getUserInfo()._OwnInformation.m_mapPveLevel.at(10001).at(1)), whole)
+            << "the level's score";
+        EXPECT_EQ(wide(store().getUserInfo()._OwnInformation._gachaNum), 0) << "more draws used than any day allows";
+
+        store()._mallKindAsked = 6;
+        msg::GetCommodityListResp goods;
+        goods.set_type(6);
+        auto* row = goods.add_c_list();
+        row->set_id(40);
+        row->set_price(count);
+        row->set_award(100);
+        row->set_amount(count);
+        row->set_num(count);
+        deliver(goods);
+        const Mall& mall = store().getUserInfo()._mall;
+        EXPECT_EQ(wide(mall.v_price.at(0)), whole);
+        EXPECT_EQ(wide(mall.v_amount.at(0)), whole);
+        EXPECT_EQ(wide(mall.v_num.at(0)), whole);
+
+        msg::GachaResp shake;
+        shake.set_off_gacha_num(count);
+        deliver(shake);
+        EXPECT_EQ(wide(store().getUserInfo()._OwnInformation._gachaNum), whole);
+        msg::GachaRewardResp chest;
+        chest.set_result(0);
+        chest.add_gacha_list()->set_num(count);
+        deliver(chest);
+        EXPECT_EQ(wide(session().gachaRewardCounts.at(0)), whole);
+
+        msg::NotifyGameResult result;
+        result.set_result(msg::WINNER);
+        result.mutable_c_info()->set_result(1);
+        result.mutable_c_info()->set_type(5);
+        result.mutable_c_info()->set_num(count);
+        deliver(result);
+        EXPECT_EQ(wide(store()._chestNum), whole);
+
+        msg::EnterGameResp duel;
+        duel.set_result(0);
+        auto* answered = duel.add_enemy_result_data();
+        answered->set_bout(1);
+        answered->set_score(count);
+        deliver(duel);
+        EXPECT_EQ(wide(store().m_mapPKOppenerScore.at(1)), whole);
+
+        msg::NotifyFDFinishedNum finished;
+        finished.set_finished_num(count);
+        deliver(finished);
+        EXPECT_EQ(wide(store()._fdFinishedNum), whole);
+        msg::PlayerFDResult placed;
+        placed.set_rank(count);
+        deliver(placed);
+        EXPECT_EQ(wide(store()._fdRank), whole);
+
+        msg::SyncRank ranking;
+        ranking.set_rank_type(msg::RT_IQ);
+        auto* own = ranking.add_r_list();
+        own->set_accid(accid);
+        own->set_rank(count);
+        store()._userData._OwnInformation._accid = static_cast<int>(accid);
+        deliver(ranking);
+        EXPECT_EQ(wide(store().getUserInfo()._RankingList.v_rank.at(0)), whole);
+        EXPECT_EQ(wide(store().getUserInfo()._OwnInformation._myRank), whole);
+    }
 }
 
 TEST_F(EconomyHandlers, EveryMessageThatAServerSendsIsHeard) {

@@ -12,7 +12,8 @@ constexpr int kLocalStrip = 111;
 constexpr int kServerText = 120;
 constexpr int kLocalText = 121;
 constexpr float kRight = 1080;
-constexpr float kTextY = 1920 - 22.5f;
+/// Without a top HUD the strip lies along the top edge, and the text along its middle.
+constexpr float kTextY = 1920 - 33.75f;
 
 msg::SystemNotice notice(const std::string& text) {
     msg::SystemNotice message;

@@ -86,7 +86,7 @@ TEST_F(SnapshotIntake, StoresTheWholePlayerAndMovesTheLoginScreenOn) {
     EXPECT_EQ(user._taskVec1[0]._taskId, 501);
     EXPECT_EQ(user._Task_Data.m_mapTaskId1.at(TASK_PVP_GAME), 501);
     EXPECT_EQ(store().m_mapTaskNum.at(TASK_PVP_GAME), 2);
-    EXPECT_EQ(user._OwnInformation.m_mapPveLevel.at(10001), (std::vector<int>{3, 870}));
+    EXPECT_EQ(user._OwnInformation.m_mapPveLevel.at(10001), (std::vector<std::int64_t>{3, 870}));
     EXPECT_EQ(store().m_mapItemNum.at(10007), 2);
     EXPECT_EQ(store().m_mapTopicNum.at(12), 90);
     EXPECT_EQ(store()._serverTime, 1222);

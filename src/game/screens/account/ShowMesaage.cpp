@@ -23,6 +23,7 @@ Handle<ShowMesaage> ShowMesaage::create() {
 
 bool ShowMesaage::init() {
     auto dimmer = ColorLayer::create({0, 0, 0, 200}, contentSize());
+    dimmer->setShade(true);
     addChild(dimmer, 1);
     auto frame = addPanel(*dimmer, {750, 500}, VisibleRect::center());
     m_frame = frame.get();

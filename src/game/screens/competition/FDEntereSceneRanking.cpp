@@ -117,7 +117,7 @@ void FDEntereScene::CreateCellView(TableViewCell& cell, int index) {
     head->setPosition(0.45f * VisibleRect::top().x, middle);
     frame->addChild(head, kPortraitZ);
 
-    const int rank = rows.v_rank[row];
+    const std::int64_t rank = rows.v_rank[row];
     const Vec2 rankAt{0.1f * size.width, middle};
     if (rank >= 1 && rank <= kMedals) {
         addSprite(*frame, fmt::format("RankingList/00{}.png", rank), rankAt);

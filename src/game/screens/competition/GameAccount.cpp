@@ -55,7 +55,7 @@ void GameAccount::SetTime(float seconds) {
     m_timeLabel->setText(fmt::format("{:.2f}{}", seconds, "秒"));
 }
 
-void GameAccount::SetRank(int rank) {
+void GameAccount::SetRank(std::int64_t rank) {
     if (rank == kUnfinishedRank) {
         m_titleLabel->setText("很遗憾!未完成答题！");
         m_noticeLabel->setText("您离奖励差一步！继续努力吧！");

@@ -3,6 +3,8 @@
 #include "engine/Label.h"
 #include "engine/Layer.h"
 
+#include <cstdint>
+
 namespace mirvo {
 
 /// The popup that closes a competition game over the answer scene: the time the whole puzzle took, and that the
@@ -15,10 +17,10 @@ public:
     /// Shows the time used, in seconds with two decimals.
     void SetTime(float seconds);
     /// A rank of `kUnfinishedRank` says that the puzzle was not finished in time; any other changes nothing.
-    void SetRank(int rank);
+    void SetRank(std::int64_t rank);
 
-    /// The rank of a result that came too late for a prize.
-    static constexpr int kUnfinishedRank = -4533;
+    /// The rank of a result that came too late for a prize: −4533 in the server's unsigned 32 bits.
+    static constexpr std::int64_t kUnfinishedRank = std::int64_t{std::uint32_t{0} - 4533U};
     static constexpr int kButtonTag = 400;
 
     const Label* titleLabel() const { return m_titleLabel.get(); }

@@ -192,11 +192,11 @@ void Newhandanimation::CallFuncLayerAddother() {
     Layer& story = *_storyLayer;
     switch (_panelIndex) {
     case 1:
-        fadeInPair(addExtra(story, 1, {0.82f, 1.91f}, 4), addExtra(story, 2, {1.2f, 1.82f}, 4));
+        fadeInPair(addExtra(story, 1, {0.444f, 1.646f}, 4), addExtra(story, 2, {1.759f, 1.667f}, 4));
         break;
     case 2:
         play(Sound::Score59);
-        addExtra(story, 3, {1, 1.2f}, 4, _panelScale)->runAction(sequence(blink(0.4f, 1), fadeIn(0)));
+        addExtra(story, 3, {1.556f, 1.2375f}, 4, _panelScale)->runAction(sequence(blink(0.4f, 1), fadeIn(0)));
         break;
     case 3:
         play(Sound::FireMother);
@@ -231,7 +231,7 @@ void Newhandanimation::CallFuncLayerAddother() {
         };
         // They light up in turn, one cycle of 2.1 s for all three.
         constexpr Star kStars[] = {
-            {6, {0.95f, 0.47f}, 0.5f, 1.4f}, {7, {0.8f, 0.57f}, 1.0f, 0.9f}, {8, {0.62f, 0.65f}, 1.5f, 0.4f}};
+            {6, {0.694f, 0.469f}, 0.5f, 1.4f}, {7, {0.556f, 0.542f}, 1.0f, 0.9f}, {8, {0.38f, 0.615f}, 1.5f, 0.4f}};
         for (const Star& star : kStars) {
             addExtra(story, star.k, star.at, 6)
                 ->runAction(
@@ -240,31 +240,31 @@ void Newhandanimation::CallFuncLayerAddother() {
         break;
     }
     case 8:
-        fadeInPair(addExtra(story, 10, {0.84f, 1.85f}, 4), addExtra(story, 9, {1.6f, 1.68f}, 4));
+        fadeInPair(addExtra(story, 10, {0.222f, 1.641f}, 4), addExtra(story, 9, {0.63f, 1.667f}, 4));
         break;
     case 10:
         play(Sound::Score99);
-        addExtra(story, 12, {1, 0.91f}, 4)->runAction(fadeIn(0.3f));
-        addExtra(story, 11, {0.14f, 1.43f}, 4)->runAction(fadeIn(0.3f));
+        addExtra(story, 12, {1.148f, 0.9375f}, 4)->runAction(fadeIn(0.3f));
+        addExtra(story, 11, {0.722f, 1.073f}, 4)->runAction(fadeIn(0.3f));
         break;
     case 11:
-        addExtra(story, 13, {1.69f, 0.43f}, 7, 1, false);
+        addExtra(story, 13, {1.611f, 0.2604f}, 7, 1, false);
         break;
     case 12:
-        addExtra(story, 14, {1.49f, 1.89f}, 7, 1, false);
+        addExtra(story, 14, {1.759f, 1.833f}, 7, 1, false);
         break;
     case 14:
         play(Sound::LookOtherChild);
-        addExtra(story, 15, {0.9f, 1.05f}, 7, 1, false);
+        addExtra(story, 15, {0.611f, 0.958f}, 7, 1, false);
         break;
     case 15:
         play(Sound::FireMother);
-        addExtra(story, 16, {0.49f, 0.13f}, 7, 1, false);
+        addExtra(story, 16, {0.55f, 0.599f}, 7, 1, false);
         addFire({0.144f, 0.531f}, 0.23f, kLastFires[0]);
         addFire({0.4f, 0.59f}, 0.23f, kLastFires[1]);
         break;
     case 16:
-        addExtra(story, 17, {1.84f, 0.3f}, 7, 1, false);
+        addExtra(story, 17, {1.574f, 0.599f}, 7, 1, false);
         story.removeChildByTag(kLastFires[0]);
         story.removeChildByTag(kLastFires[1]);
         break;

@@ -59,6 +59,7 @@ void NewbieGuide::MengBan(bool show, Vec2 position, Size size) {
     addChild(container, kMaskZ);
     container->setGlobalZ(kMaskGlobalZ);
     auto colour = ColorLayer::create({0, 0, 0, show ? kDark : std::uint8_t{0}}, Director::kDesignSize);
+    colour->setShade(show);
     // Drawn only outside the hole; an empty hole leaves the whole screen dark.
     auto clip = ClippingNode::create(Rect{position, size});
     clip->setInverted(true);

@@ -196,9 +196,10 @@ void MainMenuScene::AddNewButtonUI() {
 
     addButton(*menu, TongguoFacPicGetString(false), "", {0.235f * c.x, 1.89f * c.y}, tapped,
               {.scale = 0.8f, .slot = {.z = 2, .tag = kPortrait}});
-    addButton(*menu, kAnnouncementButton, "", {0.1064f * rx, 0.79f * ty}, tapped,
+    // Low enough to leave the scrolling notices' strip under the currency bar clear.
+    addButton(*menu, kAnnouncementButton, "", {0.1064f * rx, 0.765f * ty}, tapped,
               {.slot = {.z = 2, .tag = kAnnouncements}});
-    addLabel(*this, "公告", 30, {0.1004f * rx, 0.73f * ty});
+    addLabel(*this, "公告", 30, {0.1004f * rx, 0.705f * ty});
     for (const auto& mode : kModes) {
         addButton(*menu, kModeButton, mode.caption, {mode.at.x * c.x, mode.at.y * c.y}, tapped,
                   {.fontSize = 65, .pressedFontSize = 58, .slot = {.z = 2, .tag = mode.tag}});

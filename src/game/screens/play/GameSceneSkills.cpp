@@ -40,7 +40,7 @@ constexpr int kHeadHitAnimation = 4;
 void spendCard(int item) {
     auto& items = store().m_mapItemNum;
     if (const auto found = items.find(item); found != items.end()) {
-        found->second = std::max(0, found->second - 1);
+        found->second = std::max<std::int64_t>(0, found->second - 1);
     }
 }
 

@@ -192,7 +192,7 @@ void GameUI::onExit() {
 }
 
 void GameUI::AddTouxiangKuang() {
-    addSprite(*this, kHeadPlate, {VisibleRect::center().x, 0.95f * VisibleRect::top().y});
+    addSprite(*this, kHeadPlate, {VisibleRect::center().x, 0.95f * VisibleRect::top().y})->setName(kTopHudName);
 }
 
 void GameUI::ShowAllUI() {

@@ -87,7 +87,7 @@ const MentorRow& rowOf(int button) {
     return kMentorRows[button - 1];
 }
 
-int cardsOf(int item) {
+std::int64_t cardsOf(int item) {
     const auto& items = DataManagement::getInstance()->m_mapItemNum;
     const auto found = items.find(item);
     return found == items.end() ? 0 : found->second;
@@ -199,7 +199,7 @@ void GameUI::UpdateDaoshi(int button) {
     }
     const MentorRow& row = rowOf(button);
     const float iconHeight = 0.9f * mentor.icon->parent()->contentSize().height;
-    const int cards = cardsOf(row.item);
+    const std::int64_t cards = cardsOf(row.item);
     if (cards >= 1) {
         fitIcon(*mentor.icon, kFreeMark, iconHeight);
         mentor.badge->setText("/" + std::to_string(cards));

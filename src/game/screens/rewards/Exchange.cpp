@@ -56,8 +56,8 @@ constexpr std::array<Tab, 3> kTabs = {{
 constexpr int kFirstKind = static_cast<int>(EXCHANGE_QCOIN) - static_cast<int>(Exchange::MENU_QCOIN);
 
 /// What the goods cost: the charged percentage of the list price, truncated.
-int costOf(int award, int price) {
-    return static_cast<int>(award / 100.0 * price);
+std::int64_t costOf(int award, std::int64_t price) {
+    return static_cast<std::int64_t>(award / 100.0 * static_cast<double>(price));
 }
 
 } // namespace
@@ -136,7 +136,7 @@ void Exchange::chooseRow(int row) {
         return;
     }
     const auto at = static_cast<std::size_t>(row);
-    const int cost = mall.v_flag[at];
+    const std::int64_t cost = mall.v_flag[at];
     if (store().getUserInfo()._OwnInformation._ticket < cost) {
         showTip(kShortOfTickets, kTipZ);
     } else if (mall.v_num[at] > 0) {
@@ -230,13 +230,15 @@ void Exchange::TableIndex(TableViewCell& cell, int idx) {
     switch (m_ChangeType) {
     case EXCHANGE_QCOIN:
         addSprite(*box, "PublicUI/qbi_1.png", {0.5f * boxSize.width, 0.65f * boxSize.height});
-        addLabel(*box, amount, 45, {0.5f * boxSize.width, 0.2f * boxSize.height}, {.colour = kSoftBlue});
+        addLabel(*box, amount, 45, {0.5f * boxSize.width, 0.2f * boxSize.height},
+                 {.colour = kSoftBlue, .fitWidth = 0.9f * boxSize.width});
         break;
     case EXCHANGE_PHONE_CREDIT: {
         auto credit = addSprite(*box, "PublicUI/huafeichognzhi.png", {0.5f * boxSize.width, 0.5f * boxSize.height},
                                 {.scale = 1.8f});
         const Size creditSize = credit->contentSize();
-        addLabel(*credit, amount, 25, {0.5f * creditSize.width, 0.22f * creditSize.height}, {.colour = kSoftBlue});
+        addLabel(*credit, amount, 25, {0.5f * creditSize.width, 0.22f * creditSize.height},
+                 {.colour = kSoftBlue, .fitWidth = 0.9f * creditSize.width});
         break;
     }
     case EXCHANGE_GOODS:

@@ -89,7 +89,7 @@ std::optional<std::int64_t> numberOf(const std::string& text) {
     return std::stoll(text);
 }
 
-int ownTickets() {
+std::int64_t ownTickets() {
     return DataManagement::getInstance()->getUserInfo()._OwnInformation._ticket;
 }
 
@@ -101,13 +101,13 @@ ExchangeBord::ExchangeBord() {
     }
 }
 
-Handle<ExchangeBord> ExchangeBord::createExchengeTipFrame(int type, int commodityId, int price) {
+Handle<ExchangeBord> ExchangeBord::createExchengeTipFrame(int type, int commodityId, std::int64_t price) {
     auto form = std::make_shared<ExchangeBord>();
     form->InitTheExchangeTip(type, commodityId, price);
     return form;
 }
 
-bool ExchangeBord::InitTheExchangeTip(int type, int commodityId, int price) {
+bool ExchangeBord::InitTheExchangeTip(int type, int commodityId, std::int64_t price) {
     addBlocker(*this);
     for (const char* key : kFormKeys) {
         DataManagement::setXmlString(key, "");

@@ -26,7 +26,7 @@ public:
 
     ExchangeBord();
     /// The form for a piece of goods of the kind (6, 7 or 8) and its cost in tickets.
-    static Handle<ExchangeBord> createExchengeTipFrame(int type, int commodityId, int price);
+    static Handle<ExchangeBord> createExchengeTipFrame(int type, int commodityId, std::int64_t price);
 
     /// The exchange button (tagged with the kind) and the close button.
     void ExchangeCallBack(MenuItem& sender);
@@ -39,12 +39,12 @@ public:
     const std::string& json() const { return m_json; }
 
 private:
-    bool InitTheExchangeTip(int type, int commodityId, int price);
+    bool InitTheExchangeTip(int type, int commodityId, std::int64_t price);
     void addField(int kind, const char* label, float labelY, float boxY);
     void showTip(const char* text);
 
     int m_commodityId = 0;
-    int m_price = 0;
+    std::int64_t m_price = 0;
     Label* m_addressLabel = nullptr;
     DigitLabel* m_ticketDigits = nullptr;
     Sprite* m_background = nullptr;

@@ -171,11 +171,11 @@ bool ShakeGiftScene::init() {
 
 void ShakeGiftScene::correctAllowance() {
     DataManagement& data = store();
-    int& draws = data._userData._OwnInformation._gachaNum;
+    std::int64_t& draws = data._userData._OwnInformation._gachaNum;
     const bool isVip = VIPIsKaiTong();
     if (data._isVipShake && !isVip) {
         data._isVipShake = false;
-        draws = std::max(0, draws - kVipExtraDraws);
+        draws = std::max<std::int64_t>(0, draws - kVipExtraDraws);
     } else if (!data._isVipShake && isVip) {
         data._isVipShake = true;
         draws += kVipExtraDraws;
@@ -228,6 +228,7 @@ void ShakeGiftScene::callShakeAndVibrator() {
     addLabel(*overlay, kDrawingText, 50, {0.5f * overlay->contentSize().width, -50});
     const Vec2 corner = VisibleRect::rightTop();
     auto shade = ColorLayer::create({0, 0, 0, 240}, {2 * corner.x, 2 * corner.y});
+    shade->setShade(true);
     shade->setPosition(-centre.x, -centre.y);
     overlay->addChild(shade, -1);
     overlay->runAction(sequence(delayTime(kDrawSeconds), callFunc([this] { _isVibrator = false; }), removeSelf()));
@@ -276,7 +277,9 @@ void ShakeGiftScene::chooseGift() {
         glow->setPosition(at);
         glow->setScale(kGlowScale);
         addChild(glow, 4, kGlowTag + chest);
-        glow->runAction(repeatForever(EffectManager::getInstance()->getAnimate(kGlowAnimation)));
+        if (auto shine = EffectManager::getInstance()->getAnimate(kGlowAnimation)) {
+            glow->runAction(repeatForever(shine));
+        }
     }
 }
 
@@ -313,7 +316,9 @@ void ShakeGiftScene::haveClickResult() {
     for (int chest = 1; chest <= kChests; ++chest) {
         if (auto glow = childByTag(kGlowTag + chest)) {
             glow->stopAllActions();
-            glow->runAction(repeatForever(EffectManager::getInstance()->getAnimate(kRevealAnimation)));
+            if (auto shine = EffectManager::getInstance()->getAnimate(kRevealAnimation)) {
+                glow->runAction(repeatForever(shine));
+            }
         }
     }
     const Vec2 centre = VisibleRect::center();
@@ -341,7 +346,7 @@ void ShakeGiftScene::addSprite(Node& card, int kind) {
 
 void ShakeGiftScene::isRewardAction(Node& card) {
     const Size size = card.contentSize();
-    const int amount = session().gachaRewardCounts[static_cast<std::size_t>(_chooseIndex - 1)];
+    const std::int64_t amount = session().gachaRewardCounts[static_cast<std::size_t>(_chooseIndex - 1)];
     addLabel(card, std::to_string(amount), 25, {0.5f * size.width, 0.206f * size.height},
              {.colour = kAmountColour, .slot = {.z = 1}});
     card.runAction(sequence(moveBy(kCardSeconds, {0, kCardRise}), moveTo(kCardSeconds, _rewardTarget),
@@ -350,7 +355,7 @@ void ShakeGiftScene::isRewardAction(Node& card) {
 
 void ShakeGiftScene::noRewardAction(Node& card, int index) {
     const Size size = card.contentSize();
-    const int amount = session().gachaRewardCounts[static_cast<std::size_t>(index)];
+    const std::int64_t amount = session().gachaRewardCounts[static_cast<std::size_t>(index)];
     addLabel(card, std::to_string(amount), 25, {0.5f * size.width, 0.206f * size.height},
              {.colour = kAmountColour, .slot = {.z = 1}});
     card.runAction(sequence(moveBy(kCardSeconds, {0, kCardRise}), delayTime(kOtherCardsLinger), removeSelf()));

@@ -92,7 +92,7 @@ struct RankedPlayer {
     int gender = 0;
     /// Wisdom, or the streak of the streak lists.
     std::int64_t value = 0;
-    int rank = 0;
+    std::int64_t rank = 0;
     std::string nickname;
     std::string location;
 };
@@ -373,7 +373,7 @@ void RankingListLayer::TableIndex(TableViewCell& cell, int row) {
     if (row < 3) {
         addSprite(*frame, "RankingList/00" + std::to_string(row + 1) + ".png", at(size, 0.1f, 0.5f));
     } else {
-        const int shown = player.rank;
+        const std::int64_t shown = player.rank;
         auto digits = DigitLabel::create(std::to_string(shown), kRankDigits, kDigitWidth, kDigitHeight, '0');
         digits->setAnchorPoint({0.5f, 0.5f});
         digits->setPosition(at(size, 0.1f, 0.5f));
@@ -445,6 +445,7 @@ void RankingListLayer::TipLayer() {
     m_tipOpen = true;
     const Vec2 centre = VisibleRect::center();
     m_tipMask = ColorLayer::create({0, 0, 0, 200}, VisibleRect::getVisibleRect().size);
+    m_tipMask->setShade(true);
     addChild(m_tipMask, kTipZ);
     m_tipMask->addChild(BlockLayer::create());
     auto frame = addPanel(*m_tipMask, {948, 900}, centre + Vec2{0, 80}, kPopupFrame, {.z = 1});

@@ -72,10 +72,10 @@ std::string winRateText(std::uint32_t wins, std::uint32_t games) {
     return std::to_string(static_cast<int>(rate));
 }
 
-int nationalShareNumber(int rank, int listed) {
+int nationalShareNumber(std::int64_t rank, int listed) {
     // A list shorter than a full one holds every player, so the share is counted from them.
     if (listed < kFullNationalList && rank >= 1 && rank <= listed) {
-        return (listed - rank) * 100 / listed;
+        return static_cast<int>((listed - rank) * 100 / listed);
     }
     if (rank > 1'000'000) {
         return 1;
@@ -83,14 +83,14 @@ int nationalShareNumber(int rank, int listed) {
     if (rank < 10'000) {
         return 99;
     }
-    return (1'000'000 - rank) / 10'000;
+    return static_cast<int>((1'000'000 - rank) / 10'000);
 }
 
 int streakShareNumber(std::int64_t streak, std::int64_t lastListed) {
     return streak < lastListed ? static_cast<int>(std::min<std::int64_t>(streak + 88, 98)) : 99;
 }
 
-float rankDigitScale(int number) {
+float rankDigitScale(std::int64_t number) {
     if (number < 100) {
         return 1.0f;
     }

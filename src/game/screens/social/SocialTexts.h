@@ -37,11 +37,11 @@ std::string winRateText(std::uint32_t wins, std::uint32_t games);
 inline constexpr int kFullNationalList = 100;
 /// The share of the nation a player surpasses, in percent, from the player's place in it: counted from the
 /// players listed when the list holds them all (`listed` rows), else from a nation of a million players.
-int nationalShareNumber(int rank, int listed);
+int nationalShareNumber(std::int64_t rank, int listed);
 /// The share of the week's streak list a streak surpasses, in percent, against the last streak listed.
 int streakShareNumber(std::int64_t streak, std::int64_t lastListed);
 
 /// The scale at which the rank digits draw a number, so that long numbers fit the row's badge.
-float rankDigitScale(int number);
+float rankDigitScale(std::int64_t number);
 
 } // namespace mirvo

@@ -1,6 +1,7 @@
 // The main menu: what a build leaves behind, the once-a-run announcements, the strip that folds, the red dots,
 // and where each button leads.
 
+#include "BuildPaths.h"
 #include "engine/NotificationCentre.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
@@ -9,7 +10,16 @@
 #include "game/screens/menu/MainMenuScene.h"
 #include "game/screens/menu/MenuFixture.h"
 #include "game/screens/menu/newAnnouncementLayer.h"
+#include "game/screens/popups/GameCapacity.h"
+#include "game/session/NetWorkManager.h"
 #include "game/session/SessionNotifications.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace mirvo::test {
 namespace {
@@ -29,6 +39,71 @@ protected:
         }));
     }
 };
+
+/// Whether two rectangles share more than an edge.
+bool overlap(const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+TEST_F(MainMenu, TheScrollingNoticeRunsBelowTheTopHudAndUnderAPopupsShade) {
+    // Every picture at the size the catalogues bake it, so that the boxes are those the player sees.
+    for (const auto& entry : std::filesystem::directory_iterator(sourceDir() + "/assets/art")) {
+        if (entry.path().extension() != ".txt") {
+            continue;
+        }
+        std::ifstream catalogue(entry.path());
+        for (std::string line; std::getline(catalogue, line);) {
+            std::stringstream cells(line);
+            std::string path;
+            std::string size;
+            if (line.empty() || line[0] == '#' || !std::getline(cells, path, '|') || !std::getline(cells, size, '|')) {
+                continue;
+            }
+            path = path.substr(0, path.find_last_not_of(' ') + 1);
+            int width = 0;
+            int height = 0;
+            if (path.find(':') == std::string::npos && std::sscanf(size.c_str(), " %dx%d", &width, &height) == 2) {
+                platform.addPicture(path, width, height);
+            }
+        }
+    }
+    DataManagement::setXmlBool(keys::kHaveGongGao, true);
+    MainMenuScene& menu = openMenu();
+    NetWorkManager& session = *NetWorkManager::getInstance();
+    session.noticeText = "全民竞技即将开始，快来报名参加吧！";
+    session.GongGaoCallBack();
+    const auto strip = scene->childByTag(110);
+    const auto text = scene->childByTag(120);
+    ASSERT_TRUE(strip && text);
+    const Rect band = strip->sceneBoundingBox();
+    EXPECT_FLOAT_EQ(band.size.height, 67.5f);
+    EXPECT_GT(band.minY(), 1400) << "along the top of the menu";
+
+    // Nothing of the menu's own but its backdrop lies under the strip: not the currency bar, the header, the
+    // announcements' button or the feature column.
+    std::vector<Node*> kept{strip.get(), text.get()};
+    menu.walkInDrawingOrder([&](Node& node) {
+        if (!node.isShown() || (node.shownPicture().empty() && node.shownText().empty()) ||
+            node.shownPicture() == "Background/MainMenu_bg.png") {
+            return;
+        }
+        EXPECT_FALSE(overlap(band, node.sceneBoundingBox()))
+            << node.className() << " " << node.shownPicture() << node.shownText();
+    });
+
+    // A popup over the menu and one on the scene: the strip is drawn after the menu and before the first shade.
+    menu.addChild(GameCapacity::createTipFrame("菜单上的提示"), 20);
+    scene->addChild(GameCapacity::createTipFrame("场景上的提示"), 20);
+    run(0.05);
+    std::vector<Node*> order;
+    scene->walkInDrawingOrder([&order](Node& node) { order.push_back(&node); });
+    const auto at = [&order](const Node* node) { return std::find(order.begin(), order.end(), node) - order.begin(); };
+    const auto firstShade = std::find_if(order.begin(), order.end(), [](Node* node) { return node->isShade(); });
+    ASSERT_NE(firstShade, order.end());
+    EXPECT_LT(at(strip.get()), firstShade - order.begin());
+    EXPECT_LT(at(text.get()), firstShade - order.begin());
+    EXPECT_GT(at(strip.get()), at(shownPicture(menu, "PublicUI/moneykuangbig.png")));
+}
 
 TEST_F(MainMenu, TheFirstMenuOfARunOpensTheAnnouncementsAndLaterOnesDoNot) {
     DataManagement::setXmlString(keys::kInputPasswordOne, "typed");

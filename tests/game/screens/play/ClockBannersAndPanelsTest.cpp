@@ -1,5 +1,6 @@
 #include "game/board/BoardTypes.h"
 #include "game/board/ModeManage.h"
+#include "game/kit/EffectManager.h"
 #include "game/kit/KitFixture.h"
 #include "game/screens/play/GameTimer.h"
 #include "game/screens/play/GameUI.h"
@@ -136,7 +137,8 @@ TEST_F(PlayParts, CombosCountConsecutiveRightAnswersFromTheSecond) {
 }
 
 TEST_F(PlayParts, TheStartBannerHandsOverOnItsTimeEvenWithoutItsFlash) {
-    // No effect atlas is loaded here, so the flash cannot play: the banner still ends and the game starts.
+    // No effect atlas is loaded here, so the flash's animation cannot be made: the banner still ends on its time.
+    ASSERT_EQ(EffectManager::getInstance()->getAnimate(26), nullptr);
     for (const EnumGameTpye mode : {GAME_PVE, GAME_FD}) {
         SCOPED_TRACE(static_cast<int>(mode));
         store().SetGameMode(mode);
