@@ -20,10 +20,22 @@ namespace {
 constexpr std::size_t kFewestBackgroundDraws = 2;
 /// Frames drawn in which more than the background stays still, before it takes in the rest: a quarter of a second.
 constexpr int kFramesBeforeGrowing = 15;
+#if defined(__GLIBC__)
+/// Blocks larger than this are mapped apart.
+constexpr int kLargestHeapBlock = 1 << 20;
+#endif
 
 } // namespace
 
-Director::Director() = default;
+Director::Director() {
+#if defined(__GLIBC__)
+    // A picture is decoded into a block of megabytes that goes once it is shrunk and uploaded. The allocator would
+    // raise its threshold for mapping blocks apart to the largest one freed, and serve the next ones from its
+    // heaps, which keep the pages after a block is freed, the loader thread's heap most of all: mapped apart,
+    // each block goes back to the system as it is freed.
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+#endif
+}
 
 Director::~Director() {
     m_shown.reset();
@@ -207,7 +219,10 @@ void Director::drawOverBackground(Renderer& renderer, const std::shared_ptr<Draw
     // for a while, since an animation that rests a frame or two would be drawn in and out of it again and again.
     const std::size_t still = previous ? frame->sharedStart(*previous) : 0;
     background.framesLonger = holds && still > background.draws ? background.framesLonger + 1 : 0;
-    if ((!holds || background.framesLonger >= kFramesBeforeGrowing) && still >= kFewestBackgroundDraws) {
+    // What a new page hides of the screen beneath it would be drawn into the background for nothing; once the page
+    // stays, the background holds it and leaves out what it hides.
+    if ((!holds || background.framesLonger >= kFramesBeforeGrowing) && still >= kFewestBackgroundDraws &&
+        !frame->hidesPartBefore(still)) {
         background.framesLonger = 0;
         if (!fits) {
             background.picture.reset();
@@ -228,6 +243,9 @@ void Director::drawOverBackground(Renderer& renderer, const std::shared_ptr<Draw
     if (!holds) {
         background.frame.reset();
         background.draws = 0;
+    }
+    // What hides some of the background is drawn over what it leaves showing, without the background's copy.
+    if (!holds || frame->hidesPartBefore(background.draws)) {
         renderer.clear({0, 0, 0, 255});
         frame->submit();
         return;

@@ -273,6 +273,19 @@ std::size_t DrawContext::sharedStart(DrawContext& other) {
     return shared;
 }
 
+bool DrawContext::hidesPartBefore(std::size_t end) {
+    arrange();
+    end = std::min(end, m_commands.size());
+    const std::vector<bool> underAll = hiddenCommands(m_commands.size());
+    const std::vector<bool> underItself = hiddenCommands(end);
+    for (std::size_t i = 0; i < end; ++i) {
+        if (underAll[i] && !underItself[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void DrawContext::submit(std::size_t first, std::size_t end) {
     arrange();
     end = std::min(end, m_commands.size());

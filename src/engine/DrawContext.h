@@ -53,6 +53,9 @@ public:
     /// How many of the first commands in drawing order this pass and `other` share, drawn alike within clips of
     /// the same pixels and on targets of the same area: what they both draw first, before anything differs.
     std::size_t sharedStart(DrawContext& other);
+    /// Whether what is drawn from `end` on hides any of what comes before it, more than that part hides of itself:
+    /// a page that has just opened over a screen.
+    bool hidesPartBefore(std::size_t end);
 
 private:
     struct Command {

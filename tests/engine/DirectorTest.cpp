@@ -297,5 +297,37 @@ TEST_F(DirectorTest, WhatStaysStillIsDrawnOnceIntoAPictureBeneathWhatMovesAndAga
     EXPECT_EQ(platform.renderer.drawsIntoTargets, before + 6) << "a picture of the new size";
 }
 
+TEST_F(DirectorTest, APageOpenedOverAScreenKeepsWhatItHidesOutOfThePicture) {
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        platform.addPicture(name, 8, 8);
+    }
+    auto scene = Scene::create();
+    for (const char* name : {"a.png", "b.png", "a.png"}) {
+        auto sprite = Sprite::create(name);
+        sprite->setPosition(100 + 50 * static_cast<float>(scene->children().size()), 100);
+        scene->addChild(sprite);
+    }
+    director().runScene(scene);
+    director().step(1.0f / 60);
+    director().redraw();
+    director().step(1.0f / 60);
+    const int drawnInto = platform.renderer.drawsIntoTargets;
+    EXPECT_EQ(drawnInto, 3);
+
+    // An opaque page over the whole screen, with something moving on it.
+    scene->addChild(ColorLayer::create({20, 30, 40, 255}));
+    auto moving = Sprite::create("c.png");
+    moving->setPosition(100, 300);
+    moving->runAction(std::make_shared<MoveBy>(1.0f, Vec2{60, 0}));
+    scene->addChild(moving);
+    const int copied = platform.renderer.targetsCopied;
+    for (int i = 0; i < 20; ++i) {
+        director().step(1.0f / 60);
+        ASSERT_EQ(platform.renderer.frame.size(), 2u) << "the page and what moves on it, and nothing it hides";
+    }
+    EXPECT_EQ(platform.renderer.drawsIntoTargets, drawnInto + 1) << "the page alone, once it has stayed a while";
+    EXPECT_GT(platform.renderer.targetsCopied, copied) << "and copied beneath what moves";
+}
+
 } // namespace
 } // namespace mirvo
