@@ -100,6 +100,12 @@ public:
     virtual void present() = 0;
 };
 
+/// A side of a picture shrunk by `scale`, to the nearest pixel and never to nothing.
+constexpr int shrunkSide(int side, float scale) {
+    const float shrunk = static_cast<float>(side) * scale + 0.5f;
+    return shrunk < 1 ? 1 : static_cast<int>(shrunk);
+}
+
 /// Decodes and encodes picture files.
 class ImageCodec {
 public:
@@ -108,6 +114,25 @@ public:
     virtual std::optional<Image> decode(std::span<const std::byte> file) const = 0;
     /// The picture resampled to another size, smoothly, as drawing it at that size would. Safe on any thread.
     virtual Image resized(const Image& image, int width, int height) const = 0;
+    /// The picture decoded and, when `scale` is less than one, shrunk by it as resized() shrinks it; `width` and
+    /// `height` receive its own size. A codec may shrink from its own copy, so that a large picture is never held
+    /// twice at its own size. Safe on any thread.
+    virtual std::optional<Image> decodeShrunk(std::span<const std::byte> file, float scale, int& width,
+                                              int& height) const {
+        auto image = decode(file);
+        if (!image) {
+            return std::nullopt;
+        }
+        width = image->width;
+        height = image->height;
+        const int shrunkWidth = shrunkSide(width, scale);
+        const int shrunkHeight = shrunkSide(height, scale);
+        if (scale >= 1 || (shrunkWidth == width && shrunkHeight == height)) {
+            return image;
+        }
+        Image smaller = resized(*image, shrunkWidth, shrunkHeight);
+        return smaller.empty() ? std::move(image) : std::optional(std::move(smaller));
+    }
     virtual bool writePng(const Image& image, const std::string& path) const = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/Http.h"
 #include "engine/Platform.h"
 #include "engine/TextureCache.h"
+#include "engine/TextureMemory.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,11 +14,33 @@
 #endif
 
 namespace mirvo {
+namespace {
 
-Director::Director() = default;
+/// A background of fewer draws than this is not worth its copy: a screen's own backdrop is one copy already.
+constexpr std::size_t kFewestBackgroundDraws = 2;
+/// Frames drawn in which more than the background stays still, before it takes in the rest: a quarter of a second.
+constexpr int kFramesBeforeGrowing = 15;
+#if defined(__GLIBC__)
+/// Blocks larger than this are mapped apart.
+constexpr int kLargestHeapBlock = 1 << 20;
+#endif
+
+} // namespace
+
+Director::Director() {
+#if defined(__GLIBC__)
+    // A picture is decoded into a block of megabytes that goes once it is shrunk and uploaded. The allocator would
+    // raise its threshold for mapping blocks apart to the largest one freed, and serve the next ones from its
+    // heaps, which keep the pages after a block is freed, the loader thread's heap most of all: mapped apart,
+    // each block goes back to the system as it is freed.
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+#endif
+}
 
 Director::~Director() {
     m_shown.reset();
+    m_previous.reset();
+    m_still = {};
     // The scene goes first, while the scheduler and the dispatcher its nodes unregister from still exist.
     auto running = std::move(m_running);
     if (running) {
@@ -31,6 +54,9 @@ Director::~Director() {
 
 void Director::setPlatform(const Backend& backend) {
     m_shown.reset();
+    m_previous.reset();
+    // The picture belongs to the renderer it was made by.
+    m_still = {};
     mirvo::setPlatform(backend);
     if (backend.renderer) {
         fitPicturesToOutput();
@@ -132,14 +158,14 @@ Rect Director::designToOutput(const Rect& design) const {
             {design.size.width * scale, design.size.height * scale}};
 }
 
-std::unique_ptr<DrawContext> Director::collect(Renderer& renderer) {
+std::shared_ptr<DrawContext> Director::collect(Renderer& renderer) {
     if (!m_running) {
         return nullptr;
     }
     const Rect view = viewport();
     const float scale = view.size.width / kDesignSize.width;
     const Transform sceneToPixels{scale, 0, 0, -scale, view.origin.x, view.origin.y + kDesignSize.height * scale};
-    auto context = std::make_unique<DrawContext>(renderer, sceneToPixels, view);
+    auto context = std::make_shared<DrawContext>(renderer, sceneToPixels, view);
     m_running->visit(*context, Transform{});
     return context;
 }
@@ -160,21 +186,78 @@ void Director::draw() {
 
 void Director::drawIfChanged(Renderer& renderer) {
     renderer.setTarget(nullptr);
-    auto frame = collect(renderer);
+    std::shared_ptr<DrawContext> frame = collect(renderer);
+    const std::shared_ptr<DrawContext> previous = std::exchange(m_previous, frame);
     const std::uint8_t fade = fadeAlpha();
     // Collecting the draws is a small part of drawing them: a frame that would draw what is shown is not drawn.
     if (m_shown && frame && fade == m_shownFade && frame->drawsTheSameAs(*m_shown)) {
         return;
     }
-    renderer.clear({0, 0, 0, 255});
     if (frame) {
-        frame->submit();
+        drawOverBackground(renderer, frame, previous.get());
+    } else {
+        renderer.clear({0, 0, 0, 255});
     }
     drawFade(renderer);
     renderer.present();
     ++m_drawnFrames;
     m_shown = std::move(frame);
     m_shownFade = fade;
+}
+
+void Director::drawOverBackground(Renderer& renderer, const std::shared_ptr<DrawContext>& frame,
+                                  DrawContext* previous) {
+    const Size output = renderer.outputSize();
+    const int width = static_cast<int>(output.width);
+    const int height = static_cast<int>(output.height);
+    StillPicture& background = m_still;
+    const bool fits =
+        background.picture && background.picture->pixelWidth() == width && background.picture->pixelHeight() == height;
+    bool holds = fits && background.frame && frame->sharedStart(*background.frame) >= background.draws;
+    // What this frame begins with as the last one did is taken to stay: it goes into the background at once when
+    // the background no longer fits the frame, and when it is more than the background holds and has stayed so
+    // for a while, since an animation that rests a frame or two would be drawn in and out of it again and again.
+    const std::size_t still = previous ? frame->sharedStart(*previous) : 0;
+    background.framesLonger = holds && still > background.draws ? background.framesLonger + 1 : 0;
+    // What a new page hides of the screen beneath it would be drawn into the background for nothing; once the page
+    // stays, the background holds it and leaves out what it hides.
+    if ((!holds || background.framesLonger >= kFramesBeforeGrowing) && still >= kFewestBackgroundDraws &&
+        !frame->hidesPartBefore(still)) {
+        background.framesLonger = 0;
+        if (!fits) {
+            background.picture.reset();
+            background.picture = createTargetTexture(width, height);
+        }
+        if (background.picture) {
+            renderer.setTarget(background.picture.get());
+            renderer.clear({0, 0, 0, 255});
+            frame->submit(0, still);
+            renderer.setTarget(nullptr);
+            // Cleared opaque and drawn over, it stays opaque: it is copied, never blended.
+            background.picture->setOpaque(true);
+            background.frame = frame;
+            background.draws = still;
+            holds = true;
+        }
+    }
+    if (!holds) {
+        background.frame.reset();
+        background.draws = 0;
+    }
+    // What hides some of the background is drawn over what it leaves showing, without the background's copy.
+    if (!holds || frame->hidesPartBefore(background.draws)) {
+        renderer.clear({0, 0, 0, 255});
+        frame->submit();
+        return;
+    }
+    const Color4B white{255, 255, 255, 255};
+    const Vertex corners[4] = {{{0, 0}, {0, 0}, white},
+                               {{output.width, 0}, {1, 0}, white},
+                               {{output.width, output.height}, {1, 1}, white},
+                               {{0, output.height}, {0, 1}, white}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    renderer.drawTriangles(background.picture.get(), corners, kIndices, BlendMode::Alpha);
+    frame->submit(background.draws, frame->commandCount());
 }
 
 std::uint8_t Director::fadeAlpha() const {

@@ -44,6 +44,12 @@ public:
     void draw();
     /// The picture shown is lost, as when the window was uncovered: the next frame draws it again.
     void redraw() { m_shown.reset(); }
+    /// What was drawn into textures is lost, as when the graphics driver was reset: the picture of what stays
+    /// still is drawn again, and the frame with it.
+    void targetsLost() {
+        m_shown.reset();
+        m_still = {};
+    }
     std::uint64_t frameCount() const { return m_frames; }
     /// Frames drawn and presented.
     std::uint64_t drawnFrameCount() const { return m_drawnFrames; }
@@ -94,9 +100,12 @@ private:
     /// Has pictures loaded from now on drawn at the output's scale.
     void fitPicturesToOutput();
     /// What the running scene draws now, collected and not yet drawn; null without a scene.
-    std::unique_ptr<DrawContext> collect(Renderer& renderer);
+    std::shared_ptr<DrawContext> collect(Renderer& renderer);
     /// Draws and presents the frame unless it is the one shown.
     void drawIfChanged(Renderer& renderer);
+    /// Draws the frame on the output, over the background when it begins as the background does; first draws
+    /// into the background what this frame begins with as the last frame collected did, when that is more.
+    void drawOverBackground(Renderer& renderer, const std::shared_ptr<DrawContext>& frame, DrawContext* previous);
     std::uint8_t fadeAlpha() const;
     void drawFade(Renderer& renderer);
 
@@ -116,8 +125,20 @@ private:
     std::uint64_t m_frames = 0;
     std::uint64_t m_drawnFrames = 0;
     /// The draws of the picture last presented, with its fade; null when it is lost or none is.
-    std::unique_ptr<DrawContext> m_shown;
+    std::shared_ptr<DrawContext> m_shown;
     std::uint8_t m_shownFade = 0;
+    /// The draws of the frame collected last, drawn or not.
+    std::shared_ptr<DrawContext> m_previous;
+    /// What the frames of a screen draw first, and the same from one frame to the next, drawn once into a picture
+    /// of the output's size: the sky, the panels and their labels beneath whatever moves. A frame that begins
+    /// with the same draws copies the picture and draws only the rest.
+    struct StillPicture {
+        std::shared_ptr<DrawContext> frame; ///< the frame whose first `draws` commands the picture holds
+        std::size_t draws = 0;
+        TextureRef picture;
+        int framesLonger = 0; ///< frames drawn in a row in which more than `draws` stayed still
+    };
+    StillPicture m_still;
 };
 
 } // namespace mirvo

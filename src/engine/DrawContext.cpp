@@ -204,14 +204,14 @@ void DrawContext::popClip() {
     }
 }
 
-std::vector<bool> DrawContext::hiddenCommands() const {
+std::vector<bool> DrawContext::hiddenCommands(std::size_t end) const {
     // From the last drawn back: a command whose every visible pixel lies under an opaque rectangle drawn after it,
     // or that falls outside its clip altogether, is left out. A page over the menu hides the whole menu behind its
     // background this way.
     constexpr std::size_t kMostCovers = 4;
     std::vector<Rect> covers;
-    std::vector<bool> hidden(m_commands.size(), false);
-    for (std::size_t i = m_commands.size(); i-- > 0;) {
+    std::vector<bool> hidden(end, false);
+    for (std::size_t i = end; i-- > 0;) {
         const Command& command = m_commands[i];
         const std::vector<Rect>& region = m_regions[command.clip];
         const Rect box = outerBox(command.vertices);
@@ -253,11 +253,45 @@ bool DrawContext::drawsTheSameAs(DrawContext& other) {
     return m_target == other.m_target && m_commands == other.m_commands && m_regions == other.m_regions;
 }
 
-void DrawContext::submit() {
+std::size_t DrawContext::sharedStart(DrawContext& other) {
     arrange();
-    const std::vector<bool> hidden = hiddenCommands();
+    other.arrange();
+    if (m_target != other.m_target) {
+        return 0;
+    }
+    // Clips are numbered as the visit met them, not in drawing order, so their pixels are compared.
+    const auto alike = [&](const Command& a, const Command& b) {
+        return a.globalZ == b.globalZ && a.texture == b.texture && a.serial == b.serial && a.blend == b.blend &&
+               a.solid == b.solid && a.vertices == b.vertices && a.indices == b.indices &&
+               m_regions[a.clip] == other.m_regions[b.clip];
+    };
+    const std::size_t most = std::min(m_commands.size(), other.m_commands.size());
+    std::size_t shared = 0;
+    while (shared < most && alike(m_commands[shared], other.m_commands[shared])) {
+        ++shared;
+    }
+    return shared;
+}
+
+bool DrawContext::hidesPartBefore(std::size_t end) {
+    arrange();
+    end = std::min(end, m_commands.size());
+    const std::vector<bool> underAll = hiddenCommands(m_commands.size());
+    const std::vector<bool> underItself = hiddenCommands(end);
+    for (std::size_t i = 0; i < end; ++i) {
+        if (underAll[i] && !underItself[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DrawContext::submit(std::size_t first, std::size_t end) {
+    arrange();
+    end = std::min(end, m_commands.size());
+    const std::vector<bool> hidden = hiddenCommands(end);
     std::optional<Rect> activeClip;
-    for (std::size_t i = 0; i < m_commands.size(); ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         if (hidden[i]) {
             continue;
         }

@@ -45,11 +45,23 @@ public:
 
     /// Draws everything collected, in order of global z and then of submission, leaving out what opaque
     /// rectangles drawn later would hide entirely. What was collected stays, to be compared with the next pass.
-    void submit();
+    void submit() { submit(0, commandCount()); }
+    /// Draws the commands from `first` up to `end` in drawing order, leaving out what opaque rectangles among
+    /// them, drawn later, would hide entirely: the first part alone draws the same whatever follows it, and the
+    /// rest draws over it as the whole pass would.
+    void submit(std::size_t first, std::size_t end);
+    /// How many commands the pass draws, in batches of one texture, clip and blending.
+    std::size_t commandCount() const { return m_commands.size(); }
 
     /// Whether this pass draws exactly what `other` drew: the same textures, in the same places and colours,
     /// within the same clips and in the same order. A frame that draws the same as the one shown need not be drawn.
     bool drawsTheSameAs(DrawContext& other);
+    /// How many of the first commands in drawing order this pass and `other` share, drawn alike within clips of
+    /// the same pixels and on targets of the same area: what they both draw first, before anything differs.
+    std::size_t sharedStart(DrawContext& other);
+    /// Whether what is drawn from `end` on hides any of what comes before it, more than that part hides of itself:
+    /// a page that has just opened over a screen.
+    bool hidesPartBefore(std::size_t end);
 
 private:
     struct Command {
@@ -70,8 +82,9 @@ private:
     /// Puts the commands in drawing order, once.
     void arrange();
 
-    /// Which commands nothing of would show, being wholly under solid ones drawn after them.
-    std::vector<bool> hiddenCommands() const;
+    /// Which of the commands before `end` nothing of would show, being wholly under solid ones drawn after them
+    /// and before `end`.
+    std::vector<bool> hiddenCommands(std::size_t end) const;
 
     Renderer& m_renderer;
     Transform m_sceneToPixels;

@@ -1,6 +1,8 @@
 #include "engine/Label.h"
 
 #include "engine/DrawContext.h"
+#include "engine/Platform.h"
+#include "engine/TextureCache.h"
 #include "engine/TextureMemory.h"
 
 #include <algorithm>
@@ -109,6 +111,23 @@ std::vector<std::uint8_t> glyphMask(const TextLayout& layout, int width, int hei
     return mask;
 }
 
+/// The text's picture at the size the window shows it, when that is smaller: shrunk once here rather than at
+/// every draw, as the pictures are when they load. It keeps the text's own size as its picture size.
+TextureRef shrunkUpload(const Image& image, float scale) {
+    const ImageCodec* codec = platform().images;
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(image.width) * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(image.height) * scale)));
+    if (scale >= 1 || !codec || (width == image.width && height == image.height)) {
+        return uploadTexture(image);
+    }
+    const Image smaller = codec->resized(image, width, height);
+    TextureRef texture = uploadTexture(smaller.empty() ? image : smaller);
+    if (texture && !smaller.empty()) {
+        texture->setPictureSize(image.width, image.height);
+    }
+    return texture;
+}
+
 } // namespace
 
 Label::Label(std::string text, float fontSize, FontFace face) : m_text(std::move(text)), m_fontSize(fontSize) {
@@ -214,10 +233,13 @@ void Label::relayout() {
 }
 
 void Label::draw(DrawContext& context, const Transform& toScene) {
-    if (m_textureDirty) {
+    // A window of another size shows the text at another scale.
+    const float scale = TextureCache::getInstance()->drawnScale();
+    if (m_textureDirty || scale != m_textureScale) {
         m_textureDirty = false;
+        m_textureScale = scale;
         m_texture.reset();
-        const std::string key = cacheKey();
+        const std::string key = fmt::format("{}|{}", scale, cacheKey());
         auto& shared = sharedTextures();
         if (auto found = shared.find(key); found != shared.end()) {
             m_texture = found->second.lock();
@@ -245,7 +267,7 @@ void Label::draw(DrawContext& context, const Transform& toScene) {
                     paint(image, dilated(mask, width, height, m_outlineWidth), *m_outline);
                 }
                 paint(image, mask, {255, 255, 255, 255});
-                m_texture = uploadTexture(image);
+                m_texture = shrunkUpload(image, scale);
                 ++rasterised;
                 if (m_texture) {
                     if (shared.size() > kSharedTexturesBeforeSweep) {

@@ -57,6 +57,7 @@ private:
     Vec2 m_shadowOffset;
     int m_lineCount = 0;
     bool m_textureDirty = true;
+    float m_textureScale = 1; ///< the window's scale that the texture was shrunk to
     TextureRef m_texture;
 };
 

@@ -15,7 +15,8 @@
 namespace mirvo {
 namespace {
 
-std::optional<Image> decodeFile(const std::string& path) {
+/// The picture shrunk to `scale` when that is less than one, and its own size.
+std::optional<Image> decodeFile(const std::string& path, float scale, int& width, int& height) {
     const ImageCodec* codec = platform().images;
     if (!codec) {
         return std::nullopt;
@@ -24,7 +25,7 @@ std::optional<Image> decodeFile(const std::string& path) {
     if (!bytes) {
         return std::nullopt;
     }
-    return codec->decode(*bytes);
+    return codec->decodeShrunk(*bytes, scale, width, height);
 }
 
 constexpr const char* kGreyPrefix = "grey:";
@@ -56,16 +57,13 @@ TextureRef TextureCache::texture(const std::string& path) {
     if (auto cached = find(path)) {
         return cached;
     }
-    auto image = decodeFile(path);
-    const auto smaller = image ? shrunk(*image) : std::nullopt;
-    TextureRef texture = load(path,
-                              smaller ? &*smaller
-                              : image ? &*image
-                                      : nullptr,
-                              image ? image->width : 0, image ? image->height : 0);
+    int width = 0;
+    int height = 0;
+    auto image = decodeFile(path, m_drawnScale, width, height);
+    TextureRef texture = load(path, image ? &*image : nullptr, width, height);
     // Kept until the next frame, as drawn, for a screen that greys frames of the picture it has just loaded.
     if (image) {
-        m_greySource = smaller ? std::move(*smaller) : std::move(*image);
+        m_greySource = std::move(*image);
         m_greySourcePath = path;
     }
     return texture;
@@ -73,18 +71,6 @@ TextureRef TextureCache::texture(const std::string& path) {
 
 void TextureCache::setDrawnScale(float scale) {
     m_drawnScale = scale > 0 ? std::min(scale, 1.0f) : 1.0f;
-}
-
-std::optional<Image> TextureCache::shrunk(const Image& image) const {
-    const float scale = m_drawnScale;
-    const ImageCodec* codec = platform().images;
-    if (scale >= 1 || !codec || image.empty()) {
-        return std::nullopt;
-    }
-    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(image.width) * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(image.height) * scale)));
-    Image smaller = codec->resized(image, width, height);
-    return smaller.empty() ? std::nullopt : std::optional(std::move(smaller));
 }
 
 TextureRef TextureCache::load(const std::string& path, const Image* image, int pictureWidth, int pictureHeight) {
@@ -134,15 +120,8 @@ void TextureCache::work() {
         m_busy = true;
         lock.unlock();
         Decoded decoded;
-        decoded.image = decodeFile(path);
+        decoded.image = decodeFile(path, m_drawnScale, decoded.pictureWidth, decoded.pictureHeight);
         decoded.path = std::move(path);
-        if (decoded.image) {
-            decoded.pictureWidth = decoded.image->width;
-            decoded.pictureHeight = decoded.image->height;
-            if (auto smaller = shrunk(*decoded.image)) {
-                decoded.image = std::move(smaller);
-            }
-        }
         lock.lock();
         m_decoded.push_back(std::move(decoded));
         m_busy = false;
@@ -190,13 +169,10 @@ std::size_t TextureCache::pendingLoads() const {
 
 const Image* TextureCache::greySource(const std::string& path) {
     if (m_greySourcePath != path || !m_greySource) {
-        m_greySource = decodeFile(path);
+        int width = 0;
+        int height = 0;
+        m_greySource = decodeFile(path, m_drawnScale, width, height);
         m_greySourcePath = path;
-        if (m_greySource) {
-            if (auto smaller = shrunk(*m_greySource)) {
-                m_greySource = std::move(smaller);
-            }
-        }
     }
     return m_greySource ? &*m_greySource : nullptr;
 }

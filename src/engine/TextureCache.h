@@ -73,8 +73,6 @@ private:
         int pictureHeight = 0;
     };
 
-    /// The picture shrunk to the drawn scale, or nullopt when it is drawn at its own size.
-    std::optional<Image> shrunk(const Image& image) const;
     /// Uploads the picture (null when it could not be read) as the texture of a picture of the given size.
     TextureRef load(const std::string& path, const Image* image, int pictureWidth, int pictureHeight);
     /// The decoded picture behind a grey copy: a screen that greys many frames of one atlas decodes it once.

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+#include <vector>
+
 namespace mirvo {
 namespace {
 
@@ -219,6 +223,110 @@ TEST_F(DirectorTest, OnlyFramesThatShowSomethingNewAreDrawn) {
     EXPECT_EQ(presentedOver(3), 1);
     platform.renderer.output = {1080, 1920};
     EXPECT_EQ(presentedOver(3), 1) << "a window of another size";
+}
+
+/// The draws of a frame as the window receives them, a copied target standing for what was drawn into it.
+std::vector<std::tuple<const Texture*, std::vector<Vertex>, std::vector<int>, BlendMode, std::optional<Rect>>>
+windowDraws(const std::vector<testing::DrawCall>& frame) {
+    std::vector<std::tuple<const Texture*, std::vector<Vertex>, std::vector<int>, BlendMode, std::optional<Rect>>> out;
+    for (const auto& call : frame) {
+        if (!call.target) {
+            out.emplace_back(call.texture, call.vertices, call.indices, call.blend, call.clip);
+        }
+    }
+    return out;
+}
+
+TEST_F(DirectorTest, WhatStaysStillIsDrawnOnceIntoAPictureBeneathWhatMovesAndAgainWhenItChanges) {
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        platform.addPicture(name, 8, 8);
+    }
+    auto scene = Scene::create();
+    std::vector<Handle<Sprite>> still;
+    for (const char* name : {"a.png", "b.png", "a.png"}) {
+        still.push_back(Sprite::create(name));
+        still.back()->setPosition(100 + 50 * static_cast<float>(still.size()), 100);
+        scene->addChild(still.back());
+    }
+    auto moving = Sprite::create("c.png");
+    moving->setPosition(100, 300);
+    scene->addChild(moving);
+    director().runScene(scene);
+    director().step(1.0f / 60);
+    moving->runAction(std::make_shared<MoveBy>(1.0f, Vec2{60, 0}));
+
+    // Each frame shows what the whole scene drawn afresh shows.
+    const auto stepAndCompare = [&] {
+        director().step(1.0f / 60);
+        const auto shown = windowDraws(platform.renderer.frame);
+        director().draw();
+        EXPECT_EQ(shown, windowDraws(platform.renderer.frame));
+        platform.renderer.present();
+    };
+    stepAndCompare();
+    const int drawnInto = platform.renderer.drawsIntoTargets;
+    EXPECT_EQ(drawnInto, 3) << "the three still sprites, once";
+    const int copied = platform.renderer.targetsCopied;
+    for (int i = 0; i < 5; ++i) {
+        stepAndCompare();
+    }
+    EXPECT_EQ(platform.renderer.drawsIntoTargets, drawnInto);
+    EXPECT_EQ(platform.renderer.targetsCopied, copied + 5);
+
+    // A change beneath what moves is shown at once, and goes into the picture when it stands.
+    still[1]->setColor({255, 0, 0});
+    stepAndCompare();
+    stepAndCompare();
+    EXPECT_EQ(platform.renderer.drawsIntoTargets, drawnInto + 3);
+    still[0]->setVisible(false);
+    stepAndCompare();
+    stepAndCompare();
+    EXPECT_EQ(platform.renderer.drawsIntoTargets, drawnInto + 5);
+
+    // What moved and came to rest goes in too, once it has rested a while; an animation that rests a frame does not.
+    moving->stopAllActions();
+    const int before = platform.renderer.drawsIntoTargets;
+    for (int i = 0; i < 30; ++i) {
+        stepAndCompare();
+    }
+    EXPECT_EQ(platform.renderer.drawsIntoTargets, before + 3);
+
+    platform.renderer.output = {1080, 1920};
+    stepAndCompare();
+    stepAndCompare();
+    EXPECT_EQ(platform.renderer.drawsIntoTargets, before + 6) << "a picture of the new size";
+}
+
+TEST_F(DirectorTest, APageOpenedOverAScreenKeepsWhatItHidesOutOfThePicture) {
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        platform.addPicture(name, 8, 8);
+    }
+    auto scene = Scene::create();
+    for (const char* name : {"a.png", "b.png", "a.png"}) {
+        auto sprite = Sprite::create(name);
+        sprite->setPosition(100 + 50 * static_cast<float>(scene->children().size()), 100);
+        scene->addChild(sprite);
+    }
+    director().runScene(scene);
+    director().step(1.0f / 60);
+    director().redraw();
+    director().step(1.0f / 60);
+    const int drawnInto = platform.renderer.drawsIntoTargets;
+    EXPECT_EQ(drawnInto, 3);
+
+    // An opaque page over the whole screen, with something moving on it.
+    scene->addChild(ColorLayer::create({20, 30, 40, 255}));
+    auto moving = Sprite::create("c.png");
+    moving->setPosition(100, 300);
+    moving->runAction(std::make_shared<MoveBy>(1.0f, Vec2{60, 0}));
+    scene->addChild(moving);
+    const int copied = platform.renderer.targetsCopied;
+    for (int i = 0; i < 20; ++i) {
+        director().step(1.0f / 60);
+        ASSERT_EQ(platform.renderer.frame.size(), 2u) << "the page and what moves on it, and nothing it hides";
+    }
+    EXPECT_EQ(platform.renderer.drawsIntoTargets, drawnInto + 1) << "the page alone, once it has stayed a while";
+    EXPECT_GT(platform.renderer.targetsCopied, copied) << "and copied beneath what moves";
 }
 
 } // namespace

@@ -27,9 +27,11 @@ TextureRef FakeRenderer::createTarget(int width, int height) {
 void FakeRenderer::clear(Color4B colour) {
     if (!m_target) {
         frame.clear();
+        m_presented = false;
         clears.push_back(colour);
         return;
     }
+    m_drawnInto[m_target] = {m_target->serial(), {}};
     auto* target = static_cast<FakeTexture*>(m_target);
     for (std::size_t i = 0; i + 3 < target->image.pixels.size(); i += 4) {
         target->image.pixels[i] = colour.r;
@@ -41,10 +43,29 @@ void FakeRenderer::clear(Color4B colour) {
 
 void FakeRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                                  BlendMode blend) {
+    if (!m_target && m_presented) {
+        // A frame that copies a picture over the whole window need not clear it first.
+        frame.clear();
+        m_presented = false;
+    }
+    if (const auto drawn = m_drawnInto.find(texture);
+        !m_target && drawn != m_drawnInto.end() && drawn->second.first == texture->serial()) {
+        // A target copied onto the window stands for what was drawn into it.
+        ++targetsCopied;
+        for (DrawCall call : drawn->second.second) {
+            call.target = nullptr;
+            frame.push_back(std::move(call));
+        }
+        return;
+    }
     frame.push_back(
         {texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, blend, m_clip, m_target});
     if (!m_target) {
         return;
+    }
+    ++drawsIntoTargets;
+    if (auto& drawn = m_drawnInto[m_target]; drawn.first == m_target->serial()) {
+        drawn.second.push_back(frame.back());
     }
     // Into a target, each quad's bounding box is filled with its first vertex's colour, enough to see what lands where.
     auto* target = static_cast<FakeTexture*>(m_target);

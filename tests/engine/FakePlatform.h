@@ -5,10 +5,12 @@
 
 #include "engine/Backend.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mirvo::testing {
@@ -51,18 +53,28 @@ public:
                        BlendMode blend) override;
     void setClip(std::optional<Rect> pixels) override { m_clip = pixels; }
     Image readPixels() override;
-    void present() override { ++presented; }
+    void present() override {
+        ++presented;
+        m_presented = true;
+    }
 
-    /// The draw calls since the last clear of the window.
+    /// The draw calls onto the window since it was last cleared or presented, a target copied onto it standing
+    /// for the calls drawn into the target, and the calls drawn into targets meanwhile.
     std::vector<DrawCall> frame;
     Size output;
     int texturesCreated = 0;
     int presented = 0;
+    /// Draws into targets, and targets copied onto the window.
+    int drawsIntoTargets = 0;
+    int targetsCopied = 0;
     std::vector<Color4B> clears;
 
 private:
     Texture* m_target = nullptr;
     std::optional<Rect> m_clip;
+    bool m_presented = false;
+    /// What each target holds, by the calls drawn into it since it was cleared, with the target's serial.
+    std::map<const Texture*, std::pair<std::uint64_t, std::vector<DrawCall>>> m_drawnInto;
 };
 
 /// Glyphs of plain boxes: half the pixel size wide for ASCII, the full size for anything else; nothing for U+0001.

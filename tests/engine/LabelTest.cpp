@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ TEST_F(LabelTest, LatinWordsWrapAtSpacesAndAWordWiderThanTheLineIsSplit) {
 }
 
 TEST_F(LabelTest, FixedBoxKeepsItsSizeAndAlignsTheText) {
+    platform.renderer.output = {1080, 1920}; // one pixel per point
     auto label = Label::createInBox("中", 20, {100, 60}, TextAlign::Right, VerticalAlign::Bottom);
     EXPECT_EQ(label->contentSize(), (Size{100, 60}));
     scene->addChild(label);
@@ -110,6 +112,35 @@ TEST_F(LabelTest, FrameWithNothingChangedRasterisesNoTextAndEqualLabelsShareATex
     first->setText("不同");
     Director::getInstance()->step(0);
     EXPECT_EQ(Label::rasterisedCount(), rasterised + 1);
+}
+
+TEST_F(LabelTest, TextIsShrunkOnceToTheWindowsScaleAndSetAgainWhenTheWindowGrows) {
+    auto label = Label::createInBox("中", 20, {100, 60}, TextAlign::Right, VerticalAlign::Bottom);
+    scene->addChild(label);
+    const auto drawnTexture = [&] {
+        Director::getInstance()->step(0);
+        EXPECT_EQ(platform.renderer.frame.size(), 1u);
+        return platform.renderer.frame.empty() ? nullptr : platform.renderer.frame[0].texture;
+    };
+    // The window of 540 × 960 shows a point as half a pixel.
+    const Texture* half = drawnTexture();
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->pixelWidth(), 50);
+    EXPECT_EQ(half->pixelHeight(), 30);
+    EXPECT_EQ(half->width(), 100) << "measured in points, as the text was laid out";
+    const Image& image = static_cast<const testing::FakeTexture*>(half)->image;
+    EXPECT_EQ(image.pixels[(27 * 50 + 49) * 4 + 3], 255) << "the character still in the lower-right corner";
+    EXPECT_EQ(image.pixels[3], 0);
+    const std::size_t rasterised = Label::rasterisedCount();
+    label->setPosition({200, 200});
+    EXPECT_EQ(drawnTexture(), half) << "moved, not set again";
+    EXPECT_EQ(Label::rasterisedCount(), rasterised);
+
+    platform.renderer.output = {1080, 1920};
+    const Texture* full = drawnTexture();
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->pixelWidth(), 100);
+    EXPECT_FALSE(full->shrunk());
 }
 
 TEST_F(LabelTest, OutlineAndShadowWidenTheLabel) {

@@ -54,8 +54,8 @@ protected:
     void SetUp() override {
         Journey::SetUp();
         // The start-up scene loads the effect atlases in the background; the scene is entered before it ends.
-        for (const char* atlas :
-             {"Effect/compress1.plist", "Effect/compress2.plist", "Effect/compress3.plist", "Effect/compress4.plist"}) {
+        for (const char* atlas : {"Effect/compress1.plist", "Effect/compress2.plist", "Effect/compress3.plist",
+                                  "Effect/compress4.plist", "Effect/compress5.plist"}) {
             SpriteFrameCache::getInstance()->addAtlas(atlas);
         }
         Seam<Routes>::connect(&routes);

@@ -44,8 +44,8 @@ protected:
 
     /// The start-up scene loads the effect atlases in the background; a game may begin before it ends.
     static void loadEffects() {
-        for (const char* atlas :
-             {"Effect/compress1.plist", "Effect/compress2.plist", "Effect/compress3.plist", "Effect/compress4.plist"}) {
+        for (const char* atlas : {"Effect/compress1.plist", "Effect/compress2.plist", "Effect/compress3.plist",
+                                  "Effect/compress4.plist", "Effect/compress5.plist"}) {
             SpriteFrameCache::getInstance()->addAtlas(atlas);
         }
     }

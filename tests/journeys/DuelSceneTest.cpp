@@ -33,8 +33,8 @@ class DuelScene : public Journey {
 protected:
     void SetUp() override {
         Journey::SetUp();
-        for (const char* atlas :
-             {"Effect/compress1.plist", "Effect/compress2.plist", "Effect/compress3.plist", "Effect/compress4.plist"}) {
+        for (const char* atlas : {"Effect/compress1.plist", "Effect/compress2.plist", "Effect/compress3.plist",
+                                  "Effect/compress4.plist", "Effect/compress5.plist"}) {
             SpriteFrameCache::getInstance()->addAtlas(atlas);
         }
         Seam<Outbox>::connect(&outbox);

@@ -89,7 +89,7 @@ private:
     };
 
     void build() {
-        for (int atlas = 1; atlas <= 4; ++atlas) {
+        for (int atlas = 1; atlas <= 5; ++atlas) {
             SpriteFrameCache::getInstance()->addAtlas("Effect/compress" + std::to_string(atlas) + ".plist");
         }
         add(GradientLayer::create({20, 26, 77, 255}, {67, 40, 127, 255}), {0, 0}, -10);

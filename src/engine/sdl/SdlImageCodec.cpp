@@ -30,28 +30,57 @@ SdlImageCodec::~SdlImageCodec() {
     IMG_Quit();
 }
 
-std::optional<Image> SdlImageCodec::decode(std::span<const std::byte> file) const {
+namespace {
+
+/// The file decoded into a surface of RGBA32, or null when it is no picture of ours.
+SurfacePtr decodeRgba(std::span<const std::byte> file) {
     if (file.empty() || file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        return std::nullopt;
+        return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     SurfacePtr decoded(IMG_Load_RW(stream, 1));
     if (!decoded || decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide) {
-        return std::nullopt;
+        return nullptr;
     }
     // A picture that comes out of the decoder in the wanted order is not converted; one that is not is let go
     // once converted, so that a large picture is held twice at most, not three times.
-    SurfacePtr rgba = decoded->format->format == SDL_PIXELFORMAT_RGBA32
-                          ? std::move(decoded)
-                          : SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    decoded.reset();
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        return decoded;
+    }
+    return SurfacePtr(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+} // namespace
+
+std::optional<Image> SdlImageCodec::decode(std::span<const std::byte> file) const {
+    int width = 0;
+    int height = 0;
+    return decodeShrunk(file, 1, width, height);
+}
+
+std::optional<Image> SdlImageCodec::decodeShrunk(std::span<const std::byte> file, float scale, int& width,
+                                                 int& height) const {
+    const SurfacePtr rgba = decodeRgba(file);
     if (!rgba) {
         return std::nullopt;
     }
+    width = rgba->w;
+    height = rgba->h;
+    const bool shrink = scale < 1 && (shrunkSide(width, scale) != width || shrunkSide(height, scale) != height);
     Image image;
-    image.width = rgba->w;
-    image.height = rgba->h;
+    image.width = shrink ? shrunkSide(width, scale) : width;
+    image.height = shrink ? shrunkSide(height, scale) : height;
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    if (shrink) {
+        // Straight from the decoder's copy, which goes as soon as it is shrunk: the picture is never held twice at
+        // its own size.
+        SurfacePtr to(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                         image.width * 4, SDL_PIXELFORMAT_RGBA32));
+        if (!to || SDL_SoftStretchLinear(rgba.get(), nullptr, to.get(), nullptr) != 0) {
+            return std::nullopt;
+        }
+        return image;
+    }
     const auto row = static_cast<std::size_t>(image.width) * 4;
     const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
     for (int y = 0; y < image.height; ++y) {

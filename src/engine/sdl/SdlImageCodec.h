@@ -14,6 +14,8 @@ public:
     SdlImageCodec& operator=(const SdlImageCodec&) = delete;
 
     std::optional<Image> decode(std::span<const std::byte> file) const override;
+    std::optional<Image> decodeShrunk(std::span<const std::byte> file, float scale, int& width,
+                                      int& height) const override;
     /// With SDL's own smooth stretch, the one its renderer draws a shrunk copy with.
     Image resized(const Image& image, int width, int height) const override;
     bool writePng(const Image& image, const std::string& path) const override;

@@ -88,6 +88,11 @@ public:
         case SDL_WINDOWEVENT:
             window(event.window);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The graphics driver dropped what was drawn into textures, the picture of what stays still among it.
+            Director::getInstance()->targetsLost();
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !m_pressed) {
                 m_pressed = true;

@@ -27,7 +27,7 @@ constexpr Vec2 kPanelOrigin{133.8f, 426.6f};
 class BoardPicture : public Layer {
 public:
     void build(const ValueMap& levelData) {
-        for (int atlas = 1; atlas <= 4; ++atlas) {
+        for (int atlas = 1; atlas <= 5; ++atlas) {
             SpriteFrameCache::getInstance()->addAtlas("Effect/compress" + std::to_string(atlas) + ".plist");
         }
         addChild(GradientLayer::create({20, 26, 77, 255}, {67, 40, 127, 255}), -10);

@@ -108,7 +108,7 @@ TEST_F(Animations, AnIdWithoutARowGivesNone) {
 TEST(BakedEffects, EveryFrameOfTheTableIsInTheEffectAtlases) {
     testing::FakePlatform platform;
     FileUtils::getInstance()->setAssetsPath(mirvo::test::assetsDir());
-    for (int atlas = 1; atlas <= 4; ++atlas) {
+    for (int atlas = 1; atlas <= 5; ++atlas) {
         ASSERT_TRUE(SpriteFrameCache::getInstance()->addAtlas("Effect/compress" + std::to_string(atlas) + ".plist"));
     }
     for (int id = 1; id <= 35; ++id) {

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         Journey::SetUp();
         // The effect atlases, as the logo scene loads them at start.
-        for (int atlas = 1; atlas <= 4; ++atlas) {
+        for (int atlas = 1; atlas <= 5; ++atlas) {
             SpriteFrameCache::getInstance()->addAtlas("Effect/compress" + std::to_string(atlas) + ".plist");
         }
         screen = std::make_shared<PlainScreen>();

@@ -13,7 +13,7 @@ class Sprite;
 class LogoScene : public Layer {
 public:
     /// The effect atlases, loaded in this order.
-    static constexpr int kAtlasCount = 4;
+    static constexpr int kAtlasCount = 5;
     static constexpr float kFadeInSeconds = 2.0f;
 
     static Handle<Scene> createScene();
