@@ -41,7 +41,9 @@ forms.tsv, or its numbers written the other way (11 and 十一), so that the pan
 answer. On a board of several words no clue holds another word's answer, no answer holds another and no
 two answers are forms of one word. No two questions of one topic, of the road or of the competition share a
 clue or an answer; an answer belongs to one duel topic only, and the road, the duels and the competition
-share none.
+share none. Nor do two questions anywhere in the duels, the road and the competition ask one fact both ways
+round: no clue holds the answer (of two characters or more) of a question whose clue holds its own answer, as
+"被称为诗仙的唐代诗人" (李白) beside "李白的称号" (诗仙).
 
 Crosswords are 7 x 7 and connected; words have two cells or more, run rightwards or downwards, cross on the
 same character, touch only where they cross, and each keeps a cell of its own. The first level of the
@@ -329,15 +331,19 @@ def bake_competition(questions: Path, output: Output, forms: Forms) -> list[Row]
     return [row for block in blocks for row in block.rows]
 
 
+def place_of(other: Row, row: Row) -> str:
+    """The file of another row as named beside this row's own: its name, with its folder where they differ."""
+    folder = other.path.parent
+    same_folder = folder.name == "questions" or folder == row.path.parent
+    return other.path.name if same_folder else f"{folder.name}/{other.path.name}"
+
+
 def check_collisions(duels: list[Row], road: list[Row], competition: list[Row]) -> None:
     """An answer belongs to one duel topic, and the road, the duels and the competition share none: a player
     should not meet in one what another has already told them."""
 
     def refuse(row: Row, first: Row, what: str) -> SourceError:
-        folder = first.path.parent
-        same_folder = folder.name == "questions" or folder == row.path.parent
-        place = first.path.name if same_folder else f"{folder.name}/{first.path.name}"
-        return row.fail(f"the answer {row.answer!r} is already {what} at {place}:{first.line}")
+        return row.fail(f"the answer {row.answer!r} is already {what} at {place_of(first, row)}:{first.line}")
 
     first_duel: dict[str, Row] = {}
     for row in duels:
@@ -352,6 +358,28 @@ def check_collisions(duels: list[Row], road: list[Row], competition: list[Row]) 
                     raise refuse(row, answers[row.answer], "an answer")
 
 
+def check_reverse_pairs(rows: list[Row]) -> None:
+    """No two questions ask one fact both ways round: a clue that holds another question's answer while that
+    question's clue holds its own tells the player the answer of one in the other."""
+    order = {id(row): index for index, row in enumerate(rows)}
+    by_answer: dict[str, list[Row]] = {}
+    for row in rows:
+        if len(row.answer) > 1:
+            by_answer.setdefault(row.answer, []).append(row)
+    longest = max((len(answer) for answer in by_answer), default=0)
+    for row in rows:
+        if len(row.answer) < 2:
+            continue
+        held = {row.clue[i : i + n] for n in range(2, longest + 1) for i in range(len(row.clue) - n + 1)}
+        for answer in sorted(held & by_answer.keys()):
+            for other in by_answer[answer]:
+                if order[id(other)] < order[id(row)] and row.answer in other.clue:
+                    raise row.fail(
+                        f"the clue holds {answer!r}, the answer of {place_of(other, row)}:{other.line}, whose clue "
+                        f"holds this row's answer {row.answer!r}; ask one of them another fact"
+                    )
+
+
 def bake(source: Path, out: Path) -> list[str]:
     """Bakes everything; returns the files written or removed."""
     questions = source / "questions"
@@ -362,6 +390,7 @@ def bake(source: Path, out: Path) -> list[str]:
     road = bake_road(questions, output, forms)
     competition = bake_competition(questions, output, forms)
     check_collisions(duels, road, competition)
+    check_reverse_pairs(duels + road + competition)
     return output.commit()
 
 

@@ -187,6 +187,25 @@ class Baking(unittest.TestCase):
             with self.subTest(message=message):
                 self.assert_refused(files, relative, line, message)
 
+    def test_no_two_questions_ask_one_fact_both_ways_round(self):
+        # The road's clue names the director whose duel clue names the film: each gives the other's answer away.
+        # With a clue that names someone else the two ask different facts.
+        both_ways = SCHOOL + "= 4\n张艺谋拍的武侠片\t英雄\n"
+        cases = [
+            # (files, failing file, line, part of the message)
+            ({"questions/road/1.tsv": both_ways}, "questions/road/1.tsv", 13,
+             "holds '张艺谋', the answer of duel/14.tsv:5, whose clue holds this row's answer '英雄'"),
+            ({"questions/duel/14.tsv": DUEL + f"张艺谋拍的武侠片\t英雄\t{DISTRACTORS}\n"}, "questions/duel/14.tsv", 6,
+             "the answer of 14.tsv:5"),
+            ({"questions/competition.tsv": COMPETITION + "= 2\n张艺谋拍的武侠片\t英雄\n清晨打鸣的公鸡\t雄鸡\n"},
+             "questions/competition.tsv", 9, "the answer of duel/14.tsv:5"),
+        ]
+        for files, relative, line, message in cases:
+            with self.subTest(file=relative):
+                self.assert_refused(files, relative, line, message)
+        shutil.rmtree(self.root / "src", ignore_errors=True)
+        self.bake({"questions/road/1.tsv": both_ways.replace("张艺谋拍的", "李连杰主演的")})
+
     def test_the_tool_reports_a_broken_row_and_fails(self):
         source = write_sources(self.root / "src", {"questions/duel/14.tsv": DUEL + "只有两列\t北京\n"})
         errors = io.StringIO()
