@@ -103,7 +103,7 @@ TEST_F(Login, AWrongPasswordIsRefusedAndTheKeptOneStillLetsThePlayerIn) {
     tap("●●●●●●●●");
     type("8");
     tap("登  录");
-    waitFor("账号不存在或账户或密码错误");
+    waitFor("账号不存在或密码错误");
     settle();
     tap("确  定");
     EXPECT_EQ(driver().sceneClass(), "LoginLayer");

@@ -136,7 +136,9 @@ bool GetAward::init() {
     auto [frame, menu] = addModalFrame(*this, kFrameSize, VisibleRect::center() + Vec2{0, kFrameRaise});
     const Size size = frame->contentSize();
     addLabel(*frame, "恭喜您获得", 50, {size.width / 2, 0.82f * size.height}, kTitleStyle);
-    addButton(*menu, kActionButton, "确定", {size.width / 2, -80}, [this](MenuItem&) { ButtonCallBack(); });
+    // The OK only closes the popup, so Escape presses it too.
+    auto ok = addButton(*menu, kActionButton, "确定", {size.width / 2, -80}, [this](MenuItem&) { ButtonCallBack(); });
+    ok->setRole(ButtonRole::Back);
 
     DataManagement& data = *DataManagement::getInstance();
     for (const auto& [kind, amount] : data.m_mapAward) {

@@ -27,7 +27,8 @@ Node* addFormBackground(Node& form) {
     addSprite(form, kBackground, VisibleRect::center(), {.scale = kBackdropScale});
     auto frame = GameCapacity::createSmallFrame();
     form.addChild(frame);
-    addSprite(form, kLogo, {0.59f * w, 0.767f * h}, {.scale = kLogoScale, .slot = {.z = kLogoZ}});
+    // Centred, as on the login screen: the planet and the title are one picture.
+    addSprite(form, kLogo, {0.5f * w, 0.767f * h}, {.scale = kLogoScale, .slot = {.z = kLogoZ}});
     return frame.get();
 }
 

@@ -101,9 +101,16 @@ void SetLayer::InitUi() {
     // A missing file or key leaves its line empty.
     const Value about(FileUtils::getInstance()->readDictionary(kAboutFile));
     const Size page = contentSize();
+    const Label* before = nullptr;
+    float rowY = -1;
     for (const auto& line : kAboutLines) {
-        addLabel(*this, about["gamedata"][line.key].asString(), 42, {line.at.x * page.width, line.at.y * page.height},
-                 {.anchor = {0, 0}});
+        Vec2 at{line.at.x * page.width, line.at.y * page.height};
+        // The second text of a row follows its caption, rather than standing apart in mid-row.
+        if (before && line.at.y == rowY) {
+            at.x = before->position().x + before->contentSize().width * before->scale();
+        }
+        rowY = line.at.y;
+        before = addLabel(*this, about["gamedata"][line.key].asString(), 42, at, {.anchor = {0, 0}}).get();
     }
     addLabel(*this, "音乐：", 50, {0.1f * page.width, 0.83f * page.height}, kLeftStyle);
     addLabel(*this, "音效：", 50, {0.1f * page.width, 0.77f * page.height}, kLeftStyle);

@@ -241,9 +241,10 @@ Handle<TableViewCell> OverTest::cellAt(TableView&, int index) {
     box->setContentSize(kRankCell);
     box->setPosition(kRankCell.width / 2, kRankCell.height / 2);
     cell->addChild(box);
-    const Vec2 badge{0.1f * kRankCell.width, 0.7f * kRankCell.height};
+    // Between the strip's rim and the portrait: the first cell begins at the rim itself.
+    const Vec2 badge{0.14f * kRankCell.width, 0.7f * kRankCell.height};
     if (index < 3) {
-        addSprite(*box, fmt::format("RankingList/00{}.png", index + 1), badge, {.scale = 0.5f});
+        addSprite(*box, fmt::format("RankingList/00{}.png", index + 1), badge, {.scale = 0.4f});
     } else {
         auto number = DigitLabel::create(fmt::format("{}", rank), "Numbers/rank_shuzi.png", 72, 99, '0');
         number->setAnchorPoint({0.5f, 0.5f});

@@ -118,6 +118,10 @@ void SignInLayer::addBottomButton(int tag, float fontSize, float pressedFontSize
                              .scale = kBottomScale,
                              .slot = {.z = 2, .tag = tag}})
                       .get();
+    // Enter collects the day's reward; once it is collected, the button is the board's close (by its caption).
+    if (tag == kCollectTag) {
+        _lingquItem->setRole(ButtonRole::Main);
+    }
 }
 
 Handle<Sprite> SignInLayer::TongguoValueMap(Node& day, Vec2 position, int kind) {

@@ -46,6 +46,10 @@ constexpr float kPortraitScale = 0.83f;
 constexpr float kPanelFont = 35;
 /// The share of a name plate's width that its text may fill.
 constexpr float kPlateTextWidth = 0.9f;
+/// A name of up to five Chinese characters shows whole on the plate, as a four-character title does; a longer one
+/// keeps four and the dots, which the plate holds as it holds five.
+constexpr std::size_t kNameBytes = 15;
+constexpr std::size_t kCutNameBytes = 12;
 constexpr Color3B kScoreOrange{255, 171, 61};
 
 /// Bar tops: a duel's seven questions at their best, and the competition's scale.
@@ -209,8 +213,8 @@ void GameUI::ShowPlayerUi(const std::string& portrait) {
     const UserData user = DataManagement::getInstance()->getUserInfo();
     const Size size = plate->contentSize();
     const LabelStyle style{.colour = kScoreOrange};
-    addLabel(*plate, shortened(user._OwnInformation._nickname, "..."), kPanelFont,
-             {size.width / 2, 0.65f * size.height}, style);
+    addLabel(*plate, shortened(user._OwnInformation._nickname, "...", kNameBytes, kCutNameBytes), kPanelFont,
+             {size.width / 2, 0.65f * size.height}, {.colour = kScoreOrange, .fitWidth = kPlateTextWidth * size.width});
     // A title is shown whole, in a smaller font where it is long: cut short, most titles would lose a character.
     addLabel(*plate, getAchieveStr(user._PlayerZoneInfo._title), kPanelFont, {size.width / 2, 0.4f * size.height},
              {.colour = kScoreOrange, .fitWidth = kPlateTextWidth * size.width});
@@ -233,7 +237,7 @@ void GameUI::ShowOpperUi(const std::string& portrait) {
         label->setRotation(180);
         return label;
     };
-    line(shortened(rival._nickname, "..."), 0.25f);
+    line(shortened(rival._nickname, "...", kNameBytes, kCutNameBytes), 0.25f);
     line(getAchieveStr(rival._title), 0.55f);
     m_opponentScoreLabel = line(std::to_string(rival._score), 0.8f);
 }
@@ -304,10 +308,8 @@ int GameUI::barTop() const {
     return roadScoreBarTop(board ? board->GetTotalTimu() : 0);
 }
 
-std::string GameUI::shortened(const std::string& text, const char* suffix) {
-    constexpr std::size_t kWhole = 10;
-    constexpr std::size_t kKept = 9;
-    if (text.size() < kWhole) {
+std::string GameUI::shortened(const std::string& text, const char* suffix, std::size_t whole, std::size_t kept) {
+    if (text.size() <= whole) {
         return text;
     }
     // A cut inside a character would show a broken glyph: stop at the last character that ends in time.
@@ -315,7 +317,7 @@ std::string GameUI::shortened(const std::string& text, const char* suffix) {
     while (end < text.size()) {
         const auto lead = static_cast<unsigned char>(text[end]);
         const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (end + length > kKept) {
+        if (end + length > kept) {
             break;
         }
         end += length;

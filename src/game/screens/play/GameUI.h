@@ -88,9 +88,10 @@ public:
 
     /// The name of a growth-road school; empty for a number without one.
     static std::string getSchoolName(int school);
-    /// A name as the panels show it: whole under 10 bytes, else cut to at most 9 bytes at a character's end, with
-    /// `suffix`.
-    static std::string shortened(const std::string& text, const char* suffix);
+    /// A text as the panels show it: whole up to `whole` bytes, else cut to at most `kept` bytes at a character's
+    /// end, with `suffix`.
+    static std::string shortened(const std::string& text, const char* suffix, std::size_t whole = 9,
+                                 std::size_t kept = 9);
 
     /// Where the opponent's portrait sits, which the mentor throws aim at.
     static Vec2 opponentHeadPoint();

@@ -47,9 +47,11 @@ bool GameCapacity::initNewAchieve(int id) {
     auto menu = addMenu(*this, {.z = 2});
     const auto fontSize = static_cast<float>(static_cast<int>(0.0648f * width));
     const auto pressedSize = static_cast<float>(static_cast<int>(0.9f * 0.0648f * width));
+    // The OK only closes the popup, so Escape presses it too.
     addButton(*menu, kActionButton, "确 定", {VisibleRect::center().x, 0.453f * height},
               [this](MenuItem& item) { NewAchieveCallback(item); },
-              {.fontSize = fontSize, .pressedFontSize = pressedSize, .scale = 0.8f});
+              {.fontSize = fontSize, .pressedFontSize = pressedSize, .scale = 0.8f})
+        ->setRole(ButtonRole::Back);
     return true;
 }
 

@@ -91,9 +91,11 @@ bool AchieveBombbox::init(int id) {
         panel->addChild(bar, 3);
         addLabel(*panel, fmt::format("完成度:{}%", static_cast<int>(percent)), 0.037f * right,
                  {0.187f * w, back->position().y}, {.slot = {.z = 3}});
+        // The OK only closes the popup, so Escape presses it too.
         addButton(*menu, kActionButton, "确 定", buttonAt, [this](MenuItem&) { sureTheAchieve(); },
                   {.fontSize = static_cast<float>(static_cast<int>(0.051f * right)),
-                   .pressedFontSize = static_cast<float>(static_cast<int>(0.051f * 0.9f * right))});
+                   .pressedFontSize = static_cast<float>(static_cast<int>(0.051f * 0.9f * right))})
+            ->setRole(ButtonRole::Back);
         return true;
     }
     auto use = addButton(*menu, kActionButton, "使 用", buttonAt, [this](MenuItem&) { useTheAchieve(); },

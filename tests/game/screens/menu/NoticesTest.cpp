@@ -1,6 +1,7 @@
 // The announcement board and the daily sign-in board that follows it.
 
 #include "engine/FileUtils.h"
+#include "engine/KeyInput.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "game/model/SettingsKeys.h"
@@ -179,6 +180,23 @@ TEST_F(Notices, ClosingTheAnnouncementsOpensTheSignInWhileOneWaits) {
     EXPECT_TRUE(showsText("领取奖励"));
     ASSERT_FALSE(scene->children().empty());
     EXPECT_EQ(scene->children().back()->localZ(), newAnnouncementLayer::kSignInZ);
+}
+
+TEST_F(Notices, EnterCollectsAndEscapeClosesTheRewardThenTheBoard) {
+    signIn(true, 3);
+    SignInLayer& board = openSignIn();
+    ASSERT_TRUE(keys::pressButton(ButtonRole::Main));
+    run(0.1);
+    EXPECT_EQ(stampedDays(board), 3);
+    ASSERT_TRUE(showsText("恭喜您获得"));
+    ASSERT_TRUE(keys::pressButton(ButtonRole::Back));
+    run(0.05);
+    EXPECT_FALSE(showsText("恭喜您获得"));
+    ASSERT_TRUE(showsText("关 闭"));
+    ASSERT_TRUE(keys::pressButton(ButtonRole::Back));
+    run(0.05);
+    EXPECT_FALSE(showsText("关 闭"));
+    EXPECT_FALSE(Settings::getInstance()->getBool(keys::kSignInIsOk, true));
 }
 
 } // namespace

@@ -164,6 +164,8 @@ TEST_F(PlayParts, NamesAndTitlesAreCutAtACharactersEnd) {
         const char* text;
         const char* suffix;
         const char* shown;
+        std::size_t whole = 9;
+        std::size_t kept = 9;
     };
     const Case cases[] = {
         {"abcdefghi", "...", "abcdefghi"},     // 9 bytes: whole
@@ -172,9 +174,13 @@ TEST_F(PlayParts, NamesAndTitlesAreCutAtACharactersEnd) {
         {"初出茅庐", ".", "初出茅."},          // four: the first three
         {"ab初出茅庐", "...", "ab初出..."},    // a cut at byte 9 would split 茅
         {"", ".", ""},
+        // The panels' names: five characters whole, a longer one cut to four.
+        {"小明同学", "...", "小明同学", 15, 12},
+        {"别人家的孩", "...", "别人家的孩", 15, 12},
+        {"别人家的孩子", "...", "别人家的...", 15, 12},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GameUI::shortened(c.text, c.suffix), c.shown) << c.text;
+        EXPECT_EQ(GameUI::shortened(c.text, c.suffix, c.whole, c.kept), c.shown) << c.text;
     }
 }
 

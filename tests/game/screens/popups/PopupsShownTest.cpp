@@ -1,5 +1,7 @@
+#include "engine/KeyInput.h"
 #include "engine/Label.h"
 #include "game/kit/ErrorCode.h"
+#include "game/kit/GetAward.h"
 #include "game/model/DataManagement.h"
 #include "game/screens/ShownScreen.h"
 #include "game/screens/popups/GameCapacity.h"
@@ -62,6 +64,22 @@ TEST_F(PopupsShown, AnAchievementIsAnnounced) {
     EXPECT_TRUE(showing("五连杀"));
     tap("确 定");
     EXPECT_FALSE(showing("达成成就"));
+}
+
+TEST_F(PopupsShown, EscapeClosesAPopupWhoseOnlyButtonClosesIt) {
+    open(GameCapacity::createNewAchieve(19), 100);
+    ASSERT_TRUE(keys::pressButton(ButtonRole::Back));
+    step(0.1);
+    EXPECT_FALSE(showing("达成成就"));
+    DataManagement::getInstance()->m_mapAward = {{AWARD_GOLD, 200}};
+    auto award = GetAward::create();
+    ASSERT_NE(award, nullptr);
+    screen->addChild(award, 10);
+    step(0.2);
+    ASSERT_TRUE(showing("恭喜您获得"));
+    ASSERT_TRUE(keys::pressButton(ButtonRole::Back));
+    step(0.1);
+    EXPECT_FALSE(showing("恭喜您获得"));
 }
 
 TEST_F(PopupsShown, NotEnoughStaminaAndWisdomGained) {
