@@ -29,7 +29,7 @@ namespace mirvo::server {
 /// Database file inside the data folder.
 constexpr char kDatabaseFile[] = "mirvo-server.sqlite";
 /// The part of a turn given to deferred work, once the requests that came are handled.
-constexpr auto kDeferredSlice = std::chrono::milliseconds(1);
+constexpr auto kDeferredSlice = std::chrono::microseconds(500);
 
 namespace {
 
@@ -225,12 +225,15 @@ std::size_t LocalServer::Impl::pollOnce() {
     std::size_t handled = loop.poll();
     handleDue();
     handled += loop.poll();
-    if (server->runDeferred(kDeferredSlice)) {
-        ++handled;
-    }
     // What the turn's handlers changed is committed at once, and only then do their replies go out.
     server->commitTurn();
     server->beginTurn();
+    // Then deferred work, in a slice and a commit of its own, so that no reply of the turn waits for it.
+    if (server->runDeferred(kDeferredSlice)) {
+        ++handled;
+        server->commitTurn();
+        server->beginTurn();
+    }
     return handled;
 }
 
