@@ -175,13 +175,23 @@ void forget(Server& server, const std::shared_ptr<LiveDuel>& game) {
     duels.games.erase(game->id);
 }
 
+void credit(Server& server, const std::shared_ptr<LiveDuel>& game);
+
 void finish(Server& server, const std::shared_ptr<LiveDuel>& game) {
     if (game->finished) {
         return;
     }
+    // From here the game is settled: nothing reaches it any more, so whoever drops now changes nothing of it.
     game->finished = true;
     game->silence.cancel();
     forget(server, game);
+    // Crediting both players takes many times what passing on an answer does, and when many duels end together it
+    // would hold up the last answers of all the others; it follows them instead.
+    server.defer([&server, game] { credit(server, game); });
+}
+
+/// Credits a finished game's outcome and tells it.
+void credit(Server& server, const std::shared_ptr<LiveDuel>& game) {
     if (game->sides.size() == 1) {
         // A lone challenger's scores wait in the mail for the friend; whose turn it is now is all there is to tell.
         const DuelSide& side = game->sides.front();

@@ -14,11 +14,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mirvo::server {
 
 class Database;
 class Connection;
+class IoThreads;
 
 /// Which of the servers a connection reached.
 enum class Role { Login, Platform, Battle };
@@ -48,9 +50,17 @@ public:
 
 /// One client's TCP connection: frames in, frames out, and the account it speaks for. The identity comes
 /// from entering with a valid session id, never from a frame's header.
+///
+/// Its socket is read and written on the thread of the loop it belongs to, one of the socket threads; the frames
+/// are handed to the server's thread, which alone runs the handlers, keeps the account and its timers and decides
+/// when the connection ends, and the replies are handed back, in order. A read waits until the server's thread
+/// has taken the frames of the last, so that a client that floods gets no further ahead than one read. Only the
+/// server's thread asks the socket thread to close the socket, so that while the server's thread counts the
+/// connection open, its descriptor stays the client's.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(asio::ip::tcp::socket socket, Role role, ConnectionHost& host);
+    /// `socket` belongs to one of `threads`' loops, or to the server's own when there are none.
+    Connection(asio::ip::tcp::socket socket, Role role, ConnectionHost& host, IoThreads& threads);
 
     void start();
 
@@ -84,7 +94,8 @@ public:
     bool peerHasLeft() const;
     /// The address that the client reached us at, dotted.
     std::string localAddress() const;
-    /// The address that the client came from, dotted; empty once that is unknown.
+    /// The address that the client came from, dotted, as it was when the connection was accepted; empty when it
+    /// could not be read.
     std::string remoteAddress() const;
 
     /// Keeps a timer, under a name, for as long as the connection's entry lasts: it is dropped on sign-out and
@@ -105,31 +116,74 @@ public:
     void setBusy(bool busy) { m_busy = busy; }
     bool busy() const { return m_busy; }
 
+    /// On the socket's thread: whether bytes or the client's end wait in the socket that its reads have not
+    /// taken yet, while it reads.
+    bool unread() const;
+    /// The loop that the socket belongs to.
+    asio::io_context& socketLoop() const { return m_socketLoop; }
+
 private:
-    void readMore();
+    /// A frame read, handed to the server's thread.
+    struct Arrived {
+        FrameHeader header;
+        std::string body;
+    };
+
+    // On the server's thread.
     void queue(std::string bytes);
-    void writeMore();
+    void take(const std::vector<Arrived>& frames, const std::string& ending);
     void finishClosing();
+    template <class Action>
+    void onSocketThread(Action action);
+    template <class Action>
+    void onServerThread(Action action);
+
+    // On the socket's thread.
+    void readMore();
+    void awaitBytes();
+    void writeMore();
+    /// Reads and writes no more and tells the server's thread why; an empty reason closes without a log line.
+    void stopServing(std::string reason);
+    void release();
 
     asio::ip::tcp::socket m_socket;
+    asio::io_context& m_socketLoop;
     Role m_role;
     ConnectionHost& m_host;
+    IoThreads& m_threads;
     std::uint64_t m_number;
+    int m_descriptor;
+    std::size_t m_maxQueuedBytes;
+    std::string m_localAddress;
+    std::string m_remoteAddress;
+
+    // The server's thread's.
     bool m_open = true;
     bool m_closeWhenSent = false;
-    bool m_writing = false;
     bool m_busy = false;
     Stage m_stage = Stage::Fresh;
     std::uint32_t m_accid = 0;
     std::int64_t m_silentMilliseconds = 0;
     LogAllowance m_logAllowance;
+    std::map<std::string, Timer, std::less<>> m_entryTimers;
+
+    // The socket thread's.
+    bool m_serving = true;
+    /// A read's frames wait for the server's thread.
+    bool m_handedOver = false;
+    /// A write waits for room in the socket.
+    bool m_waitingToWrite = false;
+    /// The queue is to be written once the hand-overs before have been taken.
+    bool m_writeDue = false;
+    bool m_closeWhenWritten = false;
     /// What one read takes. Every connection holds its own while it waits, and requests are a few hundred bytes
     /// at most, so it is small: a longer frame comes in a few reads.
     std::array<char, 2048> m_incoming{};
     FrameSplitter m_splitter;
     std::deque<std::string> m_outgoing;
+    /// Bytes of the first of `m_outgoing` written already.
+    std::size_t m_writtenOfFirst = 0;
     std::size_t m_queuedBytes = 0;
-    std::map<std::string, Timer, std::less<>> m_entryTimers;
 };
 
 } // namespace mirvo::server

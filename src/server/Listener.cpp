@@ -1,5 +1,6 @@
 #include "server/Listener.h"
 
+#include "server/IoThreads.h"
 #include "server/Server.h"
 
 #include <spdlog/spdlog.h>
@@ -42,9 +43,10 @@ bool failedForOneClient(const asio::error_code& error) {
     }
 }
 
-Listener::Listener(Server& server, Role role, const Handlers& handlers, const asio::ip::tcp::endpoint& endpoint,
-                   std::size_t maxQueuedBytes)
-    : m_server(server), m_role(role), m_handlers(handlers), m_maxQueuedBytes(maxQueuedBytes), m_acceptor(server.loop) {
+Listener::Listener(Server& server, IoThreads& threads, Role role, const Handlers& handlers,
+                   const asio::ip::tcp::endpoint& endpoint, std::size_t maxQueuedBytes)
+    : m_server(server), m_threads(threads), m_role(role), m_handlers(handlers), m_maxQueuedBytes(maxQueuedBytes),
+      m_acceptor(server.loop) {
     m_acceptor.open(endpoint.protocol());
     m_acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
     m_acceptor.bind(endpoint);
@@ -71,8 +73,19 @@ void Listener::closeAll() {
     }
 }
 
+std::vector<std::shared_ptr<Connection>> Listener::connections() const {
+    std::vector<std::shared_ptr<Connection>> open;
+    open.reserve(m_connections.size());
+    for (const auto& [key, connection] : m_connections) {
+        open.push_back(connection);
+    }
+    return open;
+}
+
 void Listener::acceptMore() {
-    m_acceptor.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
+    // Accepted here, on the server's thread; the socket belongs to one of the socket threads from the start.
+    const asio::any_io_executor socketThread = m_threads.next().get_executor();
+    m_acceptor.async_accept(socketThread, [this](const asio::error_code& error, asio::ip::tcp::socket socket) {
         if (error == asio::error::operation_aborted || !m_acceptor.is_open()) {
             return;
         }
@@ -80,7 +93,7 @@ void Listener::acceptMore() {
             if (std::exchange(m_acceptPaused, false)) {
                 spdlog::info("{} connections are accepted again", roleName(m_role));
             }
-            auto connection = std::make_shared<Connection>(std::move(socket), m_role, *this);
+            auto connection = std::make_shared<Connection>(std::move(socket), m_role, *this, m_threads);
             m_connections.emplace(connection.get(), connection);
             connection->start();
         } else if (!failedForOneClient(error)) {

@@ -8,10 +8,12 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace mirvo::server {
 
 struct Server;
+class IoThreads;
 
 /// Whether accepting failed for the one client alone, who gave up or whose network failed before it was
 /// accepted, so that the next may be accepted at once. Any other failure, such as running out of open files,
@@ -23,13 +25,16 @@ bool failedForOneClient(const asio::error_code& error);
 class Listener final : public ConnectionHost {
 public:
     /// Listens on the port of the address, 0 for a free one. Throws asio's system_error.
-    Listener(Server& server, Role role, const Handlers& handlers, const asio::ip::tcp::endpoint& endpoint,
-             std::size_t maxQueuedBytes);
+    /// Its connections' sockets are served by `threads`.
+    Listener(Server& server, IoThreads& threads, Role role, const Handlers& handlers,
+             const asio::ip::tcp::endpoint& endpoint, std::size_t maxQueuedBytes);
     ~Listener() override;
 
     std::uint16_t port() const { return m_port; }
     /// Closes every connection, as the server stops.
     void closeAll();
+    /// The connections open.
+    std::vector<std::shared_ptr<Connection>> connections() const;
 
     void received(Connection& connection, const FrameSplitter::Frame& frame) override;
     void closed(Connection& connection) override;
@@ -45,6 +50,7 @@ private:
     void dropSilent();
 
     Server& m_server;
+    IoThreads& m_threads;
     Role m_role;
     const Handlers& m_handlers;
     std::size_t m_maxQueuedBytes;

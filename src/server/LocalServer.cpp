@@ -3,6 +3,7 @@
 #include "server/Clock.h"
 #include "server/ConfigServer.h"
 #include "server/Features.h"
+#include "server/IoThreads.h"
 #include "server/Listener.h"
 #include "server/Server.h"
 #include "tables/Resources.h"
@@ -19,12 +20,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <future>
+#include <map>
 #include <system_error>
 
 namespace mirvo::server {
 
 /// Database file inside the data folder.
 constexpr char kDatabaseFile[] = "mirvo-server.sqlite";
+/// The part of a turn given to deferred work, once the requests that came are handled.
+constexpr auto kDeferredSlice = std::chrono::microseconds(500);
 
 namespace {
 
@@ -54,7 +59,12 @@ struct LocalServer::Impl {
     void handleDue();
     std::size_t pollOnce();
 
+    /// Whether every socket thread has handed over what its clients sent so far.
+    bool socketsQuiet();
+
     ServerOptions options;
+    /// Before the loop, so that it goes after it: what waits in the loop holds sockets of the socket threads.
+    std::unique_ptr<IoThreads> sockets;
     asio::io_context loop;
     asio::executor_work_guard<asio::io_context::executor_type> keepRunning{loop.get_executor()};
     SystemClock systemClock;
@@ -106,6 +116,7 @@ LocalServer::Impl::Impl(ServerOptions given)
     settings.competitionEverySeconds = options.competitionEverySeconds;
     hasher = std::make_unique<PasswordHasher>(loop);
     server = std::make_unique<Server>(loop, *database, *clock, timers, *hasher, data, settings, *chance);
+    sockets = std::make_unique<IoThreads>(loop, options.socketThreads);
     try {
         database->transaction([&] { installFeatures(*server); });
     } catch (const DatabaseError& error) {
@@ -126,7 +137,7 @@ LocalServer::Impl::Impl(ServerOptions given)
     };
     const auto listen = [&](Role role, const Handlers& handlers, std::uint16_t port) {
         try {
-            return std::make_unique<Listener>(*server, role, handlers, asio::ip::tcp::endpoint(address, port),
+            return std::make_unique<Listener>(*server, *sockets, role, handlers, asio::ip::tcp::endpoint(address, port),
                                               options.maxQueuedBytes);
         } catch (const std::system_error& error) {
             throw StartError(
@@ -154,6 +165,11 @@ LocalServer::Impl::Impl(ServerOptions given)
 
 LocalServer::Impl::~Impl() {
     config.reset();
+    if (server) {
+        server->runDeferred(std::chrono::hours(1));
+        server->commitTurn();
+        server->beginTurn();
+    }
     // Connections hold timers, which must go before the timer queue does.
     for (Listener* listener : {login.get(), platform.get(), battle.get()}) {
         if (listener) {
@@ -163,6 +179,42 @@ LocalServer::Impl::~Impl() {
     if (server) {
         server->commitTurn();
     }
+    // The socket threads close the sockets they were handed, then stop.
+    if (sockets) {
+        sockets->stop();
+    }
+}
+
+bool LocalServer::Impl::socketsQuiet() {
+    if (!sockets->threaded()) {
+        return true;
+    }
+    if (sockets->inFlight() > 0) {
+        return false;
+    }
+    // A read and the hand-over of its frames happen in one go on the socket's thread, so a probe run there finds
+    // each read either handed over, and counted in flight, or still in the socket. Counted after the probes, what
+    // was in flight before them is seen either way.
+    std::map<asio::io_context*, std::vector<std::shared_ptr<Connection>>> byThread;
+    for (const Listener* listener : {login.get(), platform.get(), battle.get()}) {
+        for (auto& connection : listener->connections()) {
+            byThread[&connection->socketLoop()].push_back(std::move(connection));
+        }
+    }
+    std::vector<std::future<bool>> answers;
+    for (auto& [context, connections] : byThread) {
+        auto answer = std::make_shared<std::promise<bool>>();
+        answers.push_back(answer->get_future());
+        asio::post(*context, [answer, connections = std::move(connections)] {
+            answer->set_value(std::none_of(connections.begin(), connections.end(),
+                                           [](const auto& connection) { return connection->unread(); }));
+        });
+    }
+    bool quiet = true;
+    for (auto& answer : answers) {
+        quiet = answer.get() && quiet;
+    }
+    return quiet && sockets->inFlight() == 0;
 }
 
 void LocalServer::Impl::handleDue() {
@@ -176,6 +228,12 @@ std::size_t LocalServer::Impl::pollOnce() {
     // What the turn's handlers changed is committed at once, and only then do their replies go out.
     server->commitTurn();
     server->beginTurn();
+    // Then deferred work, in a slice and a commit of its own, so that no reply of the turn waits for it.
+    if (server->runDeferred(kDeferredSlice)) {
+        ++handled;
+        server->commitTurn();
+        server->beginTurn();
+    }
     return handled;
 }
 
@@ -237,10 +295,10 @@ void LocalServer::settle() {
         if (m_impl->pollOnce() > 0) {
             continue;
         }
-        if (m_impl->hasher->outstanding() == 0) {
+        if (m_impl->hasher->outstanding() == 0 && m_impl->socketsQuiet()) {
             return;
         }
-        m_impl->loop.run_one_for(std::chrono::milliseconds(5));
+        m_impl->loop.run_one_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -252,6 +310,10 @@ void LocalServer::run() {
         std::int64_t wait = kLongestWaitMilliseconds;
         if (const auto due = impl.timers.nextDue()) {
             wait = std::clamp<std::int64_t>(*due - impl.clock->wallMilliseconds(), 0, kLongestWaitMilliseconds);
+        }
+        // Deferred work goes on at once, between whatever arrives.
+        if (impl.server->hasDeferred()) {
+            wait = 0;
         }
         impl.loop.run_one_for(std::chrono::milliseconds(wait));
         impl.pollOnce();

@@ -49,11 +49,14 @@ struct ServerOptions {
     std::int64_t competitionEverySeconds = 0;
     /// Bytes that may wait for a client to read them before the server gives up on the client.
     std::size_t maxQueuedBytes = 1 << 20;
+    /// Threads that read and write the clients' sockets beside the server's own; 0 serves them on the server's
+    /// thread, as inside the game, where a few players never keep it busy.
+    unsigned socketThreads = 0;
 };
 
 /// The game's servers in one: configuration over HTTP, and the login, platform and battle servers over TCP.
-/// Everything but the configuration server and password hashing runs on the thread that drives it, through
-/// `run` or, inside a game loop, through `poll`.
+/// Everything but the configuration server, password hashing and, when it has socket threads, the reading and
+/// writing of the sockets runs on the thread that drives it, through `run` or, inside a game loop, through `poll`.
 class LocalServer {
 public:
     /// Opens the database and listens on every port. Throws StartError.

@@ -249,10 +249,11 @@ std::uint32_t wisdomRank(Server& server, std::uint32_t accid) {
 }
 
 void wisdomChanged(Server& server, std::uint32_t accid) {
-    // Once committed, the player's place follows what the database holds; a change rolled back moves nothing.
-    server.database.afterCommit([&server, accid] {
-        const auto wisdom =
-            server.database.integer("SELECT wisdom FROM players WHERE accid = ? AND nickname <> ''", accid);
+    // Read inside the change's own transaction, where it costs little; once committed, the player's place follows
+    // it, and a change rolled back moves nothing. Read after the commit instead, each was a transaction of its own:
+    // a burst of duels ending together waited for their locks and checks of the file.
+    const auto wisdom = server.database.integer("SELECT wisdom FROM players WHERE accid = ? AND nickname <> ''", accid);
+    server.database.afterCommit([&server, accid, wisdom] {
         wisdomOrder(server).place(accid, wisdom ? std::optional(static_cast<std::uint32_t>(*wisdom)) : std::nullopt);
     });
 }

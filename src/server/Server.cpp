@@ -52,6 +52,23 @@ constexpr auto kLongestUncommitted = std::chrono::milliseconds(2);
 
 } // namespace
 
+void Server::defer(std::function<void()> work) {
+    m_deferred.push_back(std::move(work));
+}
+
+bool Server::runDeferred(std::chrono::microseconds budget) {
+    if (m_deferred.empty()) {
+        return false;
+    }
+    const auto until = std::chrono::steady_clock::now() + budget;
+    do {
+        const auto work = std::move(m_deferred.front());
+        m_deferred.pop_front();
+        transact(nullptr, work);
+    } while (!m_deferred.empty() && std::chrono::steady_clock::now() < until);
+    return true;
+}
+
 void Server::beginTurn() {
     m_inTurn = true;
     database.openGroup();

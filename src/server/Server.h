@@ -15,6 +15,7 @@
 #include <asio/io_context.hpp>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -120,6 +121,14 @@ struct Server {
     /// which commit together at its end, or earlier once a turn has gathered many.
     void transact(Connection* connection, const std::function<void()>& body);
 
+    /// Runs `work` in a transaction of its own once the requests that have come are handled: bookkeeping that
+    /// nobody waits for at once, such as crediting a duel that has just ended, yields to the answers that other
+    /// players wait for. A turn gives it a slice of its time, and what is left when the server stops runs first.
+    void defer(std::function<void()> work);
+    /// Runs deferred work, in order, until none is left or `budget` has gone; whether any ran.
+    bool runDeferred(std::chrono::microseconds budget);
+    bool hasDeferred() const { return !m_deferred.empty(); }
+
     /// Opens a turn: the transactions from now on commit together at `commitTurn`.
     void beginTurn();
     /// Commits the turn's transactions, whose replies go out only now. When that fails, nothing of the turn is
@@ -127,6 +136,7 @@ struct Server {
     void commitTurn();
 
 private:
+    std::deque<std::function<void()>> m_deferred;
     /// The connections that the open turn has worked for.
     std::vector<std::weak_ptr<Connection>> m_turnConnections;
     bool m_inTurn = false;

@@ -6,9 +6,11 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -50,6 +52,9 @@ int serve(int argc, char** argv) {
         ->type_name("SECONDS");
     CLI11_PARSE(app, argc, argv);
     options.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::absolute(dataDir);
+    // A server of many players spends most of its time in the kernel's TCP: a few threads read and write the
+    // sockets, while the game and its database keep one thread of their own.
+    options.socketThreads = std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u);
 
     spdlog::set_pattern("%Y-%m-%d %H:%M:%S %l %v");
     try {

@@ -46,13 +46,25 @@ constexpr auto kGrace = std::chrono::seconds(5);
 /// How long the players may take to log in and enter: the server hashes each new visitor's password in turn.
 constexpr auto kEntryPatience = std::chrono::seconds(900);
 
-int connectTo(std::uint16_t port) {
+/// The loopback address that the player of this index comes from, 127.1.x.y: players are on machines of their
+/// own, and the server lets one address have only a few password checks in flight.
+in_addr_t playerAddress(std::size_t player) {
+    return htonl(0x7F010000u | static_cast<in_addr_t>((player / 200 + 1) << 8) |
+                 static_cast<in_addr_t>(player % 200 + 1));
+}
+
+/// A connection to the port on loopback, from the player's own address.
+int connectTo(std::uint16_t port, std::size_t player) {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    source.sin_addr.s_addr = playerAddress(player);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket < 0 || ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+        ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         throw std::runtime_error(std::string("cannot connect on loopback: ") + std::strerror(errno));
     }
     const int on = 1;
@@ -172,13 +184,16 @@ std::vector<msg::LoginResponse> logInVisitors(std::uint16_t loginPort, int count
     visitor.set_sdk_type(0);
     std::vector<Client> logins(static_cast<std::size_t>(count));
     const auto loginStart = Clock::now();
-    for (Client& login : logins) {
-        login.socket = connectTo(loginPort);
-        sendAll(login.socket, frameOf(visitor));
+    for (std::size_t i = 0; i < logins.size(); ++i) {
+        logins[i].socket = connectTo(loginPort, i);
+        sendAll(logins[i].socket, frameOf(visitor));
     }
     std::vector<msg::LoginResponse> accounts(logins.size());
     awaitEach(logins, MessageId::LoginResponse, [&](std::size_t index, const FrameSplitter::Frame& frame) {
         accounts[index].ParseFromArray(frame.body.data(), static_cast<int>(frame.body.size()));
+        if (accounts[index].result() != 0) {
+            throw std::runtime_error("a visitor could not log in: " + std::to_string(accounts[index].result()));
+        }
     });
     loginSeconds = std::chrono::duration<double>(Clock::now() - loginStart).count();
     for (Client& login : logins) {
@@ -198,7 +213,7 @@ std::vector<Client> enterPlayers(std::uint16_t loginPort, int count, std::vector
 
     std::vector<Client> players(accounts.size());
     for (std::size_t i = 0; i < players.size(); ++i) {
-        players[i].socket = connectTo(static_cast<std::uint16_t>(accounts[i].plat_port()));
+        players[i].socket = connectTo(static_cast<std::uint16_t>(accounts[i].plat_port()), i);
         msg::EnterServer entry;
         entry.set_accid(accounts[i].accid());
         entry.set_session_id(accounts[i].session_id());
@@ -254,7 +269,7 @@ std::vector<Client> enterDuels(std::vector<Client>& players, const std::vector<s
     }
     std::vector<Client> battles(players.size());
     for (std::size_t i = 0; i < players.size(); ++i) {
-        battles[i].socket = connectTo(battlePort);
+        battles[i].socket = connectTo(battlePort, i);
         msg::EnterServer entry;
         entry.set_accid(accids[i]);
         sendAll(battles[i].socket, frameOf(entry));
@@ -577,8 +592,8 @@ ServerLoadResult measureServerLoad(const ServerLoadOptions& options) {
     }
     EchoServer echo;
     std::vector<Client> clients(static_cast<std::size_t>(options.clients));
-    for (Client& client : clients) {
-        client.socket = connectTo(echo.port());
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        clients[i].socket = connectTo(echo.port(), i);
     }
     std::vector<double> latencies;
     runEchoes(clients, options, latencies);

@@ -223,6 +223,8 @@ TEST_F(Duel, TheGrowthStageAddsWisdomButNotToTheTopicAndRaisesTheScoreLimit) {
         a.battle->send(answer(200));
         await<msg::SyncPlayerScore>(*b.battle);
         b.battle->send(answer(100));
+        // As the game does, the next answer waits for the opponent's: nothing orders two clients' frames otherwise.
+        await<msg::SyncPlayerScore>(*a.battle);
     }
     EXPECT_EQ(await<msg::NotifyGameResult>(*a.battle).result(), msg::WINNER);
     const auto info = reentered(a);

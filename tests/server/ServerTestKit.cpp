@@ -149,6 +149,8 @@ void ServerTest::startServer(std::size_t maxQueuedBytes) {
     options.chance = &m_chance;
     options.maxQueuedBytes = maxQueuedBytes;
     options.competitionEverySeconds = m_competitionEvery;
+    // As `mirvo-server` runs, with the sockets on threads of their own.
+    options.socketThreads = 2;
     m_server = std::make_unique<server::LocalServer>(options);
 }
 
