@@ -262,10 +262,12 @@ TEST_F(AnswerScene, AWrongAnswerTurnsRedAndATapOnACellGivesItsCharacterBack) {
     EXPECT_EQ(game().pveScore(), 0);
     shot("wrong");
 
-    // A tap on each filled cell takes its character back and frees the candidate that placed it.
+    // A tap on each filled cell takes its character back, frees the candidate that placed it and shows the cell
+    // empty rather than red.
     for (std::size_t k = 0; k < cells.size(); ++k) {
         driver().tap(cells[k]->GetInitData().Pos);
         EXPECT_EQ(RoadWalk::cellText(*cells[k]), "") << "cell " << k;
+        EXPECT_EQ(cells[k]->picture().shownPicture(), "CrosswordMode/baigezi.png") << "cell " << k;
         EXPECT_TRUE(RoadWalk::candidate(wrong[k])) << wrong[k] << " is free again";
     }
     // A tap on an empty cell does nothing more.

@@ -271,14 +271,19 @@ class LiveDuel(together_test.Together):
         self.assertIsNotNone(one.totals)
         self.assertEqual(one.totals, tuple(reversed(two.totals)), "each sees the other's total as its own")
 
-    def test_duels_of_every_kind_one_after_another(self):
-        first, second = self.players()
-        # A quick match pairs the two on one topic; each uses a mentor's skill on the other.
+    def quick_match(self, first, second, first_plan=None, second_plan=None):
+        """A quick match pairs the two on one topic and both play it to its result."""
         start_duel(first)
         start_duel(second)
         one, two = Duellist(first, "小明"), Duellist(second, "小红")
-        self.run_both(one, two, {"skills": {2: BELKO_TAG}}, {"skills": {3: SELKA_TAG}})
+        self.run_both(one, two, first_plan or {}, second_plan or {})
         self.assert_same_duel(one, two)
+        return one, two
+
+    def test_a_quick_match_with_skills_and_a_rematch_accepted(self):
+        first, second = self.players()
+        # Each uses a mentor's skill on the other.
+        one, _ = self.quick_match(first, second, {"skills": {2: BELKO_TAG}}, {"skills": {3: SELKA_TAG}})
         self.assertGreater(min(one.totals), 0)
 
         # Playing again challenges the same opponent, who accepts from the result screen: a live duel again.
@@ -289,6 +294,9 @@ class LiveDuel(together_test.Together):
         self.run_both(one, two, {}, {})
         self.assert_same_duel(one, two)
 
+    def test_an_invitation_left_open_is_played_alone_and_then_from_the_inbox(self):
+        first, second = self.players()
+        self.quick_match(first, second)
         # An invitation left open counts its seconds down and closes when they run out; the challenger hears at
         # once that the friend did not answer and plays alone, and the challenge then waits in the inbox, where it
         # plays against that record.
@@ -320,6 +328,9 @@ class LiveDuel(together_test.Together):
         self.assertEqual(recorded.clues, alone.clues, "the record's questions")
         self.assertEqual(recorded.totals[1], alone.totals[0], "the challenger's total stands against the player's")
 
+    def test_a_refused_challenge_and_then_a_robot(self):
+        first, second = self.players()
+        self.quick_match(first, second)
         # The next challenge is refused; the challenger hears so on the matching screen.
         second.tap("再来一局")
         first.wait_for("邀请您再来一局", 30)

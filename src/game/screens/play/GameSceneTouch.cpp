@@ -91,8 +91,10 @@ void GameScene::onBoardTouchEnded(const Touch& touch) {
             m_touchedBlock.reset();
             continue;
         }
-        // The touch began and ended on this filled cell: its character goes back to its candidate.
+        // The touch began and ended on this filled cell: its character goes back to its candidate, and the cell
+        // looks empty again, no longer red from a wrong answer.
         cell->GetWordLable().setText("");
+        cell->BlockSetColor(kFreeWhite);
         MusicManager::getInstance()->playEffect(Sound::Cancel);
         RemoveCheXiao(touched->GetInitData().MarkNum, touched->GetInitData().AnswerType);
         cell->SetIsRight(false);
