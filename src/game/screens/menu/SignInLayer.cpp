@@ -26,17 +26,21 @@ constexpr float kDayScale = 0.9f;
 constexpr float kBottomScale = 0.7f;
 constexpr float kStepSeconds = 0.02f;
 
-/// The reward icons by the sign-in table's kinds; a mentor card sits in a head frame.
+/// The reward icons by the sign-in table's kinds, each at the scale that keeps it above the day's count; a mentor
+/// card sits in a head frame.
 struct RewardIcon {
     const char* picture;
     bool card;
+    float scale = 1.0f;
 };
 constexpr RewardIcon kIcons[] = {
     {"PublicUI/pu_s_gold.png", false}, // any kind outside the table
-    {"PublicUI/pu_s_gold.png", false}, {"PublicUI/tili.png", false}, {"PublicUI/pu_s_zuanshi.png", false},
-    {"PublicUI/duihuan.png", false},   {"Store/daoshi03.png", true}, {"Store/daoshi01.png", true},
-    {"Store/daoshi02.png", true},      {"Store/daoshi04.png", true}, {"PublicUI/vip.png", false},
+    {"PublicUI/pu_s_gold.png", false},  {"PublicUI/tili.png", false},       {"PublicUI/pu_s_zuanshi.png", false},
+    {"PublicUI/duihuan.png", false},    {"Store/daoshi03.png", true, 0.5f}, {"Store/daoshi01.png", true, 0.5f},
+    {"Store/daoshi02.png", true, 0.5f}, {"Store/daoshi04.png", true, 0.5f}, {"PublicUI/vip.png", false, 0.7f},
 };
+/// The head frame around a mentor card.
+constexpr float kHeadFrameScale = 0.6f;
 
 /// Two images of the day picture with a blank caption, as every day button has them.
 Handle<Sprite> dayImage(const char* picture, int fontSize, float scale) {
@@ -127,9 +131,9 @@ void SignInLayer::addBottomButton(int tag, float fontSize, float pressedFontSize
 Handle<Sprite> SignInLayer::TongguoValueMap(Node& day, Vec2 position, int kind) {
     const bool known = kind >= 1 && kind < static_cast<int>(std::size(kIcons));
     const RewardIcon& icon = kIcons[known ? kind : 0];
-    auto picture = addSprite(day, icon.picture, position, {.scale = icon.card ? 0.5f : 1.0f, .slot = {.z = 2}});
+    auto picture = addSprite(day, icon.picture, position, {.scale = icon.scale, .slot = {.z = 2}});
     if (icon.card) {
-        addSprite(day, kHeadFrame, position, {.scale = 0.6f, .slot = {.z = 1}});
+        addSprite(day, kHeadFrame, position, {.scale = kHeadFrameScale, .slot = {.z = 1}});
     }
     return picture;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/KeyInput.h"
+#include "engine/Label.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "game/model/SettingsKeys.h"
@@ -84,6 +85,43 @@ TEST_F(Notices, TheSignInBoardStampsTheDaysCollectedAndHighlightsToday) {
         EXPECT_TRUE(showsText(c.button));
         board.removeFromParent();
         run(0.05);
+    }
+}
+
+TEST_F(Notices, EveryDaysRewardStandsAboveItsCount) {
+    // The pictures at the sizes the art is baked at: a day's tile, the rewards' icons, a card in its frame.
+    platform.addPicture("QDReward/jinriqiandao.png", 190, 165);
+    platform.addPicture("QDReward/weiqiandao.png", 190, 165);
+    for (const char* icon :
+         {"PublicUI/pu_s_gold.png", "PublicUI/tili.png", "PublicUI/pu_s_zuanshi.png", "PublicUI/duihuan.png"}) {
+        platform.addPicture(icon, 84, 84);
+    }
+    for (const char* card : {"Store/daoshi01.png", "Store/daoshi02.png", "Store/daoshi03.png", "Store/daoshi04.png"}) {
+        platform.addPicture(card, 150, 150);
+    }
+    platform.addPicture("PublicUI/p_headframe.png", 170, 170);
+    platform.addPicture("PublicUI/vip.png", 120, 120);
+    signIn(true, 1);
+    SignInLayer& board = openSignIn();
+    for (int day = 1; day <= SignInLayer::kDays; ++day) {
+        SCOPED_TRACE(day);
+        const Node& item = *board.dayItem(day);
+        const Label* count = nullptr;
+        for (const Handle<Node>& child : item.children()) {
+            if (const auto* label = dynamic_cast<const Label*>(child.get()); label && !label->text().empty()) {
+                count = label;
+            }
+        }
+        ASSERT_NE(count, nullptr);
+        const float countTop = count->sceneBoundingBox().maxY();
+        for (const Handle<Node>& child : item.children()) {
+            const auto* picture = dynamic_cast<const Sprite*>(child.get());
+            // The day's own tiles and its stamp lie under everything; the reward's pictures stand on the tile.
+            if (picture && picture != board.stamp(day) && picture->isVisible() &&
+                picture->shownPicture().rfind("QDReward/", 0) != 0) {
+                EXPECT_GE(picture->sceneBoundingBox().minY(), countTop) << picture->shownPicture();
+            }
+        }
     }
 }
 
