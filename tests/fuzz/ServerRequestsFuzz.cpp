@@ -12,6 +12,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,10 +58,24 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && !finishedAfterSignal()) {
             std::fprintf(stderr, "cannot connect to port %u: %s\n", port, std::strerror(errno));
             std::abort();
         }
+    }
+    /// A connect that a signal interrupted goes on by itself: waits for it and tells whether it was made.
+    bool finishedAfterSignal() const {
+        if (errno != EINTR) {
+            return false;
+        }
+        pollfd wait{m_socket, POLLOUT, 0};
+        while (::poll(&wait, 1, -1) < 0 && errno == EINTR) {
+        }
+        int error = 0;
+        socklen_t size = sizeof error;
+        ::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &size);
+        errno = error;
+        return error == 0;
     }
     ~Client() {
         // Closed at once, without the wait that a closed connection's port otherwise goes through: a run opens

@@ -123,10 +123,8 @@ TEST_F(Entry, APlayerWhoseFriendsWouldNotFitInOneFrameStillEntersWithTheOldestOf
     Player a = join();
     a.client.reset();
     // More than the game follows, each with a long name and wisdom in many topics: far more than one frame holds.
-    sql(fmt::format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                    "INSERT INTO accounts (accid, accname, password_hash, is_visitor, created_at) "
-                    "SELECT 30000000 + i, 'f' || i, '', 1, 0 FROM n; "
-                    "INSERT INTO players (accid, nickname, location) SELECT accid, '一位名字很长很长的朋友' || accid, "
+    addAccounts(30000000, 400);
+    sql(fmt::format("INSERT INTO players (accid, nickname, location) SELECT accid, '一位名字很长很长的朋友' || accid, "
                     "'一个很远很远很远的地方' FROM accounts WHERE accid > 30000000; "
                     "INSERT INTO friends (accid, friend_id, added_at) SELECT {}, accid, 2000000000 + accid "
                     "FROM accounts WHERE accid > 30000000; "

@@ -51,13 +51,11 @@ protected:
 
     /// Players of ids from 30000001 on, with wisdom from the id: many share theirs, and every tenth has no name yet.
     void addPlayers(int count, int wisdomRange) {
-        sql(fmt::format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {}) "
-                        "INSERT INTO accounts (accid, accname, password_hash, is_visitor, created_at) "
-                        "SELECT 30000000 + i, 'r' || i, '', 1, 0 FROM n; "
-                        "INSERT INTO players (accid, nickname, wisdom) SELECT accid, "
+        addAccounts(30000000, count);
+        sql(fmt::format("INSERT INTO players (accid, nickname, wisdom) SELECT accid, "
                         "CASE WHEN accid % 10 = 0 THEN '' ELSE 'p' || accid END, (accid * 7919) % {} "
                         "FROM accounts WHERE accid > 30000000",
-                        count, wisdomRange));
+                        wisdomRange));
     }
 
     static std::uint32_t cardRank(TestClient& client, std::uint32_t accid) {

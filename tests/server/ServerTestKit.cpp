@@ -4,6 +4,7 @@
 #include "tables/Value.h"
 
 #include <arpa/inet.h>
+#include <fmt/format.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sqlite3.h>
@@ -215,6 +216,13 @@ ServerTest::Player ServerTest::join() {
     player.client = newPlayer(&player.login);
     player.client->pending();
     return player;
+}
+
+void ServerTest::addAccounts(std::uint32_t before, int count) {
+    sql(fmt::format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {}) "
+                    "INSERT INTO accounts (accid, accname, password_hash, is_visitor, created_at) "
+                    "SELECT {} + i, 'a' || i, '', 1, 0 FROM n",
+                    count, before));
 }
 
 void ServerTest::sql(const std::string& statement) {

@@ -193,6 +193,8 @@ protected:
 
     /// Runs SQL on the server's database, as an operator would.
     void sql(const std::string& statement);
+    /// Adds `count` visitor accounts of ids after `before`, for a test to give players of its own.
+    void addAccounts(std::uint32_t before, int count);
     /// The first column of the first row, read as an operator would; -1 when there is no row.
     std::int64_t scalar(const std::string& query);
 

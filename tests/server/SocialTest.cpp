@@ -248,11 +248,9 @@ TEST_F(Social, ANewPlayerHasPassedNoLevelAlsoInADatabaseThatStoredOne) {
 TEST_F(Social, RankListsEchoTheirTypeAndOnlyTheWisdomListAddsTheOwnRowBelowTheTopHundred) {
     Player a = join();
     a.client.reset();
-    sql(fmt::format("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
-                    "INSERT INTO accounts (accid, accname, password_hash, is_visitor, created_at) "
-                    "SELECT 40000000 + i, 'p' || i, '', 1, 0 FROM n; "
-                    "INSERT INTO players (accid, nickname, wisdom) SELECT accid, 'p' || accid, 1000 + accid % 1000 "
-                    "FROM accounts WHERE accid > 40000000"));
+    addAccounts(40000000, 120);
+    sql("INSERT INTO players (accid, nickname, wisdom) SELECT accid, 'p' || accid, 1000 + accid % 1000 "
+        "FROM accounts WHERE accid > 40000000");
     startServer();
     a.client = enter(logInAs(a.login.accname(), "908172"));
     msg::GetRank request;
