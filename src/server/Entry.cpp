@@ -105,6 +105,7 @@ void enter(Server& server, Connection& connection, const msg::EnterServer& reque
         // A returning player's client sends an empty name and gender 0, which say nothing.
         server.database.run("UPDATE players SET location = ? WHERE accid = ?",
                             clipped(request.location(), kMaxKeptText), accid);
+        listedRowChanged(server, accid);
     }
     completeEntry(server, connection.shared_from_this(), accid);
 }

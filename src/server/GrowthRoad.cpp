@@ -137,6 +137,7 @@ void finishLevel(Server& server, Connection& connection, const msg::FinishLevelR
     if (levelId / kSchoolBase == server.data.schoolLevels.size() && isLastOfSchool(server.data, levelId) &&
         stage == kLastStage - 1) {
         server.database.run("UPDATE players SET icon_id = ? WHERE accid = ?", kLastStage, accid);
+        listedRowChanged(server, accid);
     }
     recordGame(server, accid, GameKind::Road);
     spdlog::info("account {} passed level {} with {} stars: {} gold, {} stamina", accid, levelId, stars, gold, stamina);
@@ -158,6 +159,7 @@ void raiseIcon(Server& server, Connection& connection, const msg::UpdateIconIDRe
     msg::UpdateIconIDResp reply;
     if (earned) {
         server.database.run("UPDATE players SET icon_id = ? WHERE accid = ?", request.icon_id(), accid);
+        listedRowChanged(server, accid);
         reply.set_result(0);
     } else {
         spdlog::info("account {} at stage {} asked for portrait {}", accid, stage, request.icon_id());

@@ -17,6 +17,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace mirvo::server {
 namespace {
@@ -91,7 +92,22 @@ struct WisdomOrder {
     std::unordered_map<std::uint32_t, std::uint32_t> wisdomOf;
     std::unordered_map<std::uint32_t, const RobotProfile*> robots;
 
+    /// The rows of the list's first places as last built, kept while nobody in them, or coming into them, changes:
+    /// each row is a read of its player, and the list is asked far more often than it changes.
+    std::shared_ptr<const std::vector<Row>> top;
+    /// Counts the changes to listed rows. Rows read inside a transaction are kept only once it has committed, and
+    /// only if nothing changed since they were read: a change they saw might still have been rolled back.
+    std::uint64_t changes = 0;
+
+    void forgetTop() {
+        top.reset();
+        ++changes;
+    }
+
     void place(std::uint32_t accid, std::optional<std::uint32_t> wisdom) {
+        if (isListed(accid)) {
+            forgetTop();
+        }
         if (const auto found = wisdomOf.find(accid); found != wisdomOf.end()) {
             order.erase(keyOf(accid, found->second));
             wisdomOf.erase(found);
@@ -100,6 +116,9 @@ struct WisdomOrder {
             order.insert(keyOf(accid, *wisdom));
             wisdomOf.emplace(accid, *wisdom);
         }
+        if (isListed(accid)) {
+            forgetTop();
+        }
     }
     /// From 1; 0 for an id not listed.
     std::uint32_t rankOf(std::uint32_t accid) const {
@@ -107,6 +126,10 @@ struct WisdomOrder {
         return found == wisdomOf.end()
                    ? 0
                    : static_cast<std::uint32_t>(order.order_of_key(keyOf(accid, found->second)) + 1);
+    }
+    bool isListed(std::uint32_t accid) const {
+        const std::uint32_t rank = rankOf(accid);
+        return rank != 0 && rank <= kListedRows;
     }
     std::optional<Row> rowOf(Server& server, std::uint32_t accid) const {
         if (const auto robot = robots.find(accid); robot != robots.end()) {
@@ -136,13 +159,30 @@ void loadWisdomOrder(Server& server) {
     server.wisdomOrder = std::move(order);
 }
 
-void wisdomList(Server& server, std::uint32_t accid, msg::SyncRank& reply) {
-    const WisdomOrder& order = wisdomOrder(server);
-    std::size_t position = 0;
-    for (auto key = order.order.begin(); key != order.order.end() && position < kListedRows; ++key) {
-        if (const auto row = order.rowOf(server, key->second)) {
-            addRow(reply, *row, position++, false);
+std::vector<Row> topRows(Server& server, const WisdomOrder& order) {
+    std::vector<Row> rows;
+    for (auto key = order.order.begin(); key != order.order.end() && rows.size() < kListedRows; ++key) {
+        if (auto row = order.rowOf(server, key->second)) {
+            rows.push_back(std::move(*row));
         }
+    }
+    return rows;
+}
+
+void wisdomList(Server& server, std::uint32_t accid, msg::SyncRank& reply) {
+    WisdomOrder& order = wisdomOrder(server);
+    std::shared_ptr<const std::vector<Row>> rows = order.top;
+    if (!rows) {
+        auto read = std::make_shared<const std::vector<Row>>(topRows(server, order));
+        server.database.afterCommit([&order, read, changes = order.changes] {
+            if (order.changes == changes) {
+                order.top = read;
+            }
+        });
+        rows = std::move(read);
+    }
+    for (std::size_t position = 0; position < rows->size(); ++position) {
+        addRow(reply, (*rows)[position], position, false);
     }
     // The player who is not among them sees where they stand, below the list.
     const std::uint32_t rank = order.rankOf(accid);
@@ -253,9 +293,19 @@ void wisdomChanged(Server& server, std::uint32_t accid) {
     // it, and a change rolled back moves nothing. Read after the commit instead, each was a transaction of its own:
     // a burst of duels ending together waited for their locks and checks of the file.
     const auto wisdom = server.database.integer("SELECT wisdom FROM players WHERE accid = ? AND nickname <> ''", accid);
+    listedRowChanged(server, accid);
     server.database.afterCommit([&server, accid, wisdom] {
         wisdomOrder(server).place(accid, wisdom ? std::optional(static_cast<std::uint32_t>(*wisdom)) : std::nullopt);
     });
+}
+
+void listedRowChanged(Server& server, std::uint32_t accid) {
+    WisdomOrder& order = wisdomOrder(server);
+    if (!order.isListed(accid)) {
+        return;
+    }
+    order.forgetTop();
+    server.database.afterCommit([&order] { order.forgetTop(); });
 }
 
 void installRankings(Server& server) {

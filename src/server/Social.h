@@ -81,6 +81,9 @@ void recordGame(Server& server, std::uint32_t accid, GameKind kind, DuelEnd end 
 std::uint32_t wisdomRank(Server& server, std::uint32_t accid);
 /// Moves the player in the national list once the running transaction has changed their wisdom or name.
 void wisdomChanged(Server& server, std::uint32_t accid);
+/// Tells the national list that the running transaction changed what a player's row shows (name, gender, place,
+/// portrait), so that a list kept from before is built again.
+void listedRowChanged(Server& server, std::uint32_t accid);
 
 /// The Monday that starts the week of the server's day, as YYYYMMDD; weekly lists and streaks start there.
 std::int64_t weekOf(std::int64_t day);

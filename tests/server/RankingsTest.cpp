@@ -128,6 +128,49 @@ TEST_F(NationalList, APlayersPlaceFollowsTheWisdomEarnedAndANameGiven) {
     EXPECT_NE(cardRank(*client, other.accid()), 0u);
 }
 
+TEST_F(NationalList, AListedRowShowsThePlayerAsTheyAreNowAfterEachChange) {
+    Player me = join();
+    const auto myRow = [&]() {
+        const auto list = nationalList(*me.client);
+        const auto row = std::find_if(list.r_list().begin(), list.r_list().end(),
+                                      [&](const msg::RankInfo& info) { return info.accid() == me.accid(); });
+        EXPECT_NE(row, list.r_list().end());
+        return row == list.r_list().end() ? msg::RankInfo{} : *row;
+    };
+    EXPECT_EQ(myRow().nickname(), "小明");
+
+    msg::UpdateNicknameReq rename;
+    rename.set_nickname("小亮");
+    EXPECT_EQ(ask<msg::UpdateNicknameResp>(*me.client, rename).result(), 0u);
+    EXPECT_EQ(myRow().nickname(), "小亮");
+
+    const std::uint32_t wisdomBefore = myRow().iq();
+    msg::RecordGuideReq guided;
+    guided.set_guide_type(msg::GT_PVP);
+    ask<msg::RecordGuideResp>(*me.client, guided);
+    EXPECT_GT(myRow().iq(), wisdomBefore);
+
+    // Entering again from elsewhere moves the player's place on the list.
+    me.client.reset();
+    const auto login = logInAs(me.login.accname(), "908172");
+    me.client = std::make_unique<TestClient>(server(), static_cast<std::uint16_t>(login.plat_port()));
+    msg::EnterServer entering;
+    entering.set_accid(login.accid());
+    entering.set_session_id(login.session_id());
+    entering.set_login_index(1);
+    entering.set_location("成都");
+    me.client->send(entering);
+    ASSERT_EQ(me.client->receive<msg::EnterPlatResp>().result(), 0u);
+    me.client->pending();
+    EXPECT_EQ(myRow().location(), "成都");
+
+    const Player other = join();
+    const auto list = nationalList(*me.client);
+    EXPECT_TRUE(std::any_of(list.r_list().begin(), list.r_list().end(), [&](const msg::RankInfo& info) {
+        return info.accid() == other.accid();
+    })) << "a newly named player joins the list at once";
+}
+
 TEST_F(NationalList, TheWeeksRunListsHoldTheLongestRunsOfThisWeekAmongPlayersAndRobots) {
     Player me = join();
     addPlayers(300, 10);
