@@ -205,6 +205,24 @@ void Director::drawIfChanged(Renderer& renderer) {
     m_shownFade = fade;
 }
 
+namespace {
+
+/// The commands of a frame of `count` that the first `first` and, of the last `last`, the chosen ones make up.
+std::vector<bool> picked(std::size_t count, std::size_t first, std::size_t last, const std::vector<bool>& chosen) {
+    std::vector<bool> picked(count, false);
+    std::fill_n(picked.begin(), std::min(first, count), true);
+    for (std::size_t i = 0; i < last && i < chosen.size() && last <= count; ++i) {
+        picked[count - last + i] = chosen[i];
+    }
+    return picked;
+}
+
+std::size_t countOf(const std::vector<bool>& flags) {
+    return static_cast<std::size_t>(std::count(flags.begin(), flags.end(), true));
+}
+
+} // namespace
+
 void Director::drawOverBackground(Renderer& renderer, const std::shared_ptr<DrawContext>& frame,
                                   DrawContext* previous) {
     const Size output = renderer.outputSize();
@@ -213,16 +231,39 @@ void Director::drawOverBackground(Renderer& renderer, const std::shared_ptr<Draw
     StillPicture& background = m_still;
     const bool fits =
         background.picture && background.picture->pixelWidth() == width && background.picture->pixelHeight() == height;
-    bool holds = fits && background.frame && frame->sharedStart(*background.frame) >= background.draws;
-    // What this frame begins with as the last one did is taken to stay: it goes into the background at once when
-    // the background no longer fits the frame, and when it is more than the background holds and has stayed so
-    // for a while, since an animation that rests a frame or two would be drawn in and out of it again and again.
+    const std::size_t count = frame->commandCount();
+    // The picture holds for a frame that begins and ends with the draws it was made of, where what lies between
+    // touches none of the last draws that it holds: a list that scrolls beneath still buttons drawn after it.
+    const auto holdsFor = [&]() {
+        if (!fits || !background.frame || count < background.draws + background.last ||
+            frame->sharedStart(*background.frame) < background.draws ||
+            frame->sharedEnd(*background.frame, background.draws) < background.last) {
+            return false;
+        }
+        const std::vector<bool> clear = frame->clearOf(background.draws, count - background.last);
+        for (std::size_t i = 0; i < background.last; ++i) {
+            if (background.lastHeld[i] && !clear[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    bool holds = holdsFor();
+    // What this frame begins and ends with as the last one did is taken to stay, of its end what touches nothing
+    // that changed: it goes into the background at once when the background no longer fits the frame, and when
+    // it is more than the background holds and has stayed so for a while, since an animation that rests a frame
+    // or two would be drawn in and out of it again and again.
     const std::size_t still = previous ? frame->sharedStart(*previous) : 0;
-    background.framesLonger = holds && still > background.draws ? background.framesLonger + 1 : 0;
+    const std::size_t last = previous ? frame->sharedEnd(*previous, still) : 0;
+    const std::vector<bool> lastStill = last > 0 ? frame->clearOf(still, count - last) : std::vector<bool>{};
+    const std::size_t stillDraws = still + countOf(lastStill);
+    const std::size_t heldDraws = background.draws + countOf(background.lastHeld);
+    background.framesLonger = holds && stillDraws > heldDraws ? background.framesLonger + 1 : 0;
     // What a new page hides of the screen beneath it would be drawn into the background for nothing; once the page
     // stays, the background holds it and leaves out what it hides.
-    if ((!holds || background.framesLonger >= kFramesBeforeGrowing) && still >= kFewestBackgroundDraws &&
-        !frame->hidesPartBefore(still)) {
+    const std::vector<bool> stillPart = picked(count, still, last, lastStill);
+    if ((!holds || background.framesLonger >= kFramesBeforeGrowing) && stillDraws >= kFewestBackgroundDraws &&
+        !frame->hidesPartOf(stillPart)) {
         background.framesLonger = 0;
         if (!fits) {
             background.picture.reset();
@@ -231,21 +272,26 @@ void Director::drawOverBackground(Renderer& renderer, const std::shared_ptr<Draw
         if (background.picture) {
             renderer.setTarget(background.picture.get());
             renderer.clear({0, 0, 0, 255});
-            frame->submit(0, still);
+            frame->submitAlone(stillPart);
             renderer.setTarget(nullptr);
             // Cleared opaque and drawn over, it stays opaque: it is copied, never blended.
             background.picture->setOpaque(true);
             background.frame = frame;
             background.draws = still;
+            background.last = last;
+            background.lastHeld = lastStill;
             holds = true;
         }
     }
     if (!holds) {
         background.frame.reset();
         background.draws = 0;
+        background.last = 0;
+        background.lastHeld.clear();
     }
+    const std::vector<bool> held = picked(count, background.draws, background.last, background.lastHeld);
     // What hides some of the background is drawn over what it leaves showing, without the background's copy.
-    if (!holds || frame->hidesPartBefore(background.draws)) {
+    if (!holds || frame->hidesPartOf(held)) {
         renderer.clear({0, 0, 0, 255});
         frame->submit();
         return;
@@ -257,7 +303,7 @@ void Director::drawOverBackground(Renderer& renderer, const std::shared_ptr<Draw
                                {{0, output.height}, {0, 1}, white}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     renderer.drawTriangles(background.picture.get(), corners, kIndices, BlendMode::Alpha);
-    frame->submit(background.draws, frame->commandCount());
+    frame->submitOver(held);
 }
 
 std::uint8_t Director::fadeAlpha() const {

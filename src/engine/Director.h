@@ -103,8 +103,9 @@ private:
     std::shared_ptr<DrawContext> collect(Renderer& renderer);
     /// Draws and presents the frame unless it is the one shown.
     void drawIfChanged(Renderer& renderer);
-    /// Draws the frame on the output, over the background when it begins as the background does; first draws
-    /// into the background what this frame begins with as the last frame collected did, when that is more.
+    /// Draws the frame on the output, over the background when it begins and ends as the background does; first
+    /// draws into the background what this frame begins and ends with as the last frame collected did, when that
+    /// is more.
     void drawOverBackground(Renderer& renderer, const std::shared_ptr<DrawContext>& frame, DrawContext* previous);
     std::uint8_t fadeAlpha() const;
     void drawFade(Renderer& renderer);
@@ -130,11 +131,14 @@ private:
     /// The draws of the frame collected last, drawn or not.
     std::shared_ptr<DrawContext> m_previous;
     /// What the frames of a screen draw first, and the same from one frame to the next, drawn once into a picture
-    /// of the output's size: the sky, the panels and their labels beneath whatever moves. A frame that begins
-    /// with the same draws copies the picture and draws only the rest.
+    /// of the output's size: the sky, the panels and their labels beneath whatever moves, and what they draw last
+    /// the same where it touches nothing that moves, such as the buttons beside a scrolling list. A frame that
+    /// begins and ends with the same draws copies the picture and draws only the rest.
     struct StillPicture {
         std::shared_ptr<DrawContext> frame; ///< the frame whose first `draws` commands the picture holds
         std::size_t draws = 0;
+        std::size_t last = 0;       ///< of the frame's last `last` commands,
+        std::vector<bool> lastHeld; ///< those that the picture holds
         TextureRef picture;
         int framesLonger = 0; ///< frames drawn in a row in which more than `draws` stayed still
     };

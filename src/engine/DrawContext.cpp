@@ -204,14 +204,17 @@ void DrawContext::popClip() {
     }
 }
 
-std::vector<bool> DrawContext::hiddenCommands(std::size_t end) const {
+std::vector<bool> DrawContext::hiddenCommands(const std::vector<bool>* chosen) const {
     // From the last drawn back: a command whose every visible pixel lies under an opaque rectangle drawn after it,
     // or that falls outside its clip altogether, is left out. A page over the menu hides the whole menu behind its
     // background this way.
     constexpr std::size_t kMostCovers = 4;
     std::vector<Rect> covers;
-    std::vector<bool> hidden(end, false);
-    for (std::size_t i = end; i-- > 0;) {
+    std::vector<bool> hidden(m_commands.size(), false);
+    for (std::size_t i = m_commands.size(); i-- > 0;) {
+        if (chosen && !(*chosen)[i]) {
+            continue;
+        }
         const Command& command = m_commands[i];
         const std::vector<Rect>& region = m_regions[command.clip];
         const Rect box = outerBox(command.vertices);
@@ -239,6 +242,19 @@ std::vector<bool> DrawContext::hiddenCommands(std::size_t end) const {
     return hidden;
 }
 
+std::vector<Rect> DrawContext::touchedPixels(std::size_t index) const {
+    const Command& command = m_commands[index];
+    const Rect box = outerBox(command.vertices);
+    std::vector<Rect> touched;
+    for (const Rect& allowed : m_regions[command.clip]) {
+        const Rect part = intersection(box, allowed);
+        if (!isEmpty(part)) {
+            touched.push_back(part);
+        }
+    }
+    return touched;
+}
+
 void DrawContext::arrange() {
     if (!m_arranged) {
         std::stable_sort(m_commands.begin(), m_commands.end(),
@@ -253,46 +269,108 @@ bool DrawContext::drawsTheSameAs(DrawContext& other) {
     return m_target == other.m_target && m_commands == other.m_commands && m_regions == other.m_regions;
 }
 
+bool DrawContext::alike(const Command& a, const Command& b, const DrawContext& other) const {
+    // Clips are numbered as the visit met them, not in drawing order, so their pixels are compared.
+    return a.globalZ == b.globalZ && a.texture == b.texture && a.serial == b.serial && a.blend == b.blend &&
+           a.solid == b.solid && a.vertices == b.vertices && a.indices == b.indices &&
+           m_regions[a.clip] == other.m_regions[b.clip];
+}
+
 std::size_t DrawContext::sharedStart(DrawContext& other) {
     arrange();
     other.arrange();
     if (m_target != other.m_target) {
         return 0;
     }
-    // Clips are numbered as the visit met them, not in drawing order, so their pixels are compared.
-    const auto alike = [&](const Command& a, const Command& b) {
-        return a.globalZ == b.globalZ && a.texture == b.texture && a.serial == b.serial && a.blend == b.blend &&
-               a.solid == b.solid && a.vertices == b.vertices && a.indices == b.indices &&
-               m_regions[a.clip] == other.m_regions[b.clip];
-    };
     const std::size_t most = std::min(m_commands.size(), other.m_commands.size());
     std::size_t shared = 0;
-    while (shared < most && alike(m_commands[shared], other.m_commands[shared])) {
+    while (shared < most && alike(m_commands[shared], other.m_commands[shared], other)) {
         ++shared;
     }
     return shared;
 }
 
-bool DrawContext::hidesPartBefore(std::size_t end) {
+std::size_t DrawContext::sharedEnd(DrawContext& other, std::size_t after) {
+    arrange();
+    other.arrange();
+    if (m_target != other.m_target || after > m_commands.size() || after > other.m_commands.size()) {
+        return 0;
+    }
+    const std::size_t most = std::min(m_commands.size(), other.m_commands.size()) - after;
+    std::size_t shared = 0;
+    while (shared < most && alike(m_commands[m_commands.size() - 1 - shared],
+                                  other.m_commands[other.m_commands.size() - 1 - shared], other)) {
+        ++shared;
+    }
+    return shared;
+}
+
+std::vector<bool> DrawContext::clearOf(std::size_t begin, std::size_t end) {
     arrange();
     end = std::min(end, m_commands.size());
-    const std::vector<bool> underAll = hiddenCommands(m_commands.size());
-    const std::vector<bool> underItself = hiddenCommands(end);
-    for (std::size_t i = 0; i < end; ++i) {
-        if (underAll[i] && !underItself[i]) {
+    begin = std::min(begin, end);
+    // What a command drawn later than those that changed touches, when it touches none of their pixels, comes
+    // out the same before them as after; one that touches some is drawn after them, and what it touches counts
+    // as theirs for the commands after it.
+    std::vector<Rect> changed;
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::vector<Rect> touched = touchedPixels(i);
+        changed.insert(changed.end(), touched.begin(), touched.end());
+    }
+    std::vector<bool> clear(m_commands.size() - end, true);
+    for (std::size_t i = end; i < m_commands.size(); ++i) {
+        const std::vector<Rect> touched = touchedPixels(i);
+        const bool meets = std::any_of(touched.begin(), touched.end(), [&](const Rect& mine) {
+            return std::any_of(changed.begin(), changed.end(),
+                               [&](const Rect& theirs) { return !isEmpty(intersection(mine, theirs)); });
+        });
+        if (meets) {
+            clear[i - end] = false;
+            changed.insert(changed.end(), touched.begin(), touched.end());
+        }
+    }
+    return clear;
+}
+
+bool DrawContext::hidesPartOf(const std::vector<bool>& chosen) {
+    arrange();
+    const std::vector<bool> underAll = hiddenCommands();
+    const std::vector<bool> underItself = hiddenCommands(&chosen);
+    for (std::size_t i = 0; i < m_commands.size() && i < chosen.size(); ++i) {
+        if (chosen[i] && underAll[i] && !underItself[i]) {
             return true;
         }
     }
     return false;
 }
 
-void DrawContext::submit(std::size_t first, std::size_t end) {
+void DrawContext::submit() {
     arrange();
-    end = std::min(end, m_commands.size());
-    const std::vector<bool> hidden = hiddenCommands(end);
+    draw(std::vector<bool>(m_commands.size(), true), hiddenCommands());
+}
+
+void DrawContext::submitAlone(const std::vector<bool>& chosen) {
+    arrange();
+    std::vector<bool> drawn(m_commands.size(), false);
+    std::copy_n(chosen.begin(), std::min(chosen.size(), drawn.size()), drawn.begin());
+    draw(drawn, hiddenCommands(&drawn));
+}
+
+void DrawContext::submitOver(const std::vector<bool>& chosen) {
+    arrange();
+    std::vector<bool> drawn(m_commands.size(), true);
+    for (std::size_t i = 0; i < chosen.size() && i < drawn.size(); ++i) {
+        drawn[i] = !chosen[i];
+    }
+    // A chosen command touches no pixel of those that are not and come before it, so it hides none of them:
+    // what is hidden is found over the whole pass.
+    draw(drawn, hiddenCommands());
+}
+
+void DrawContext::draw(const std::vector<bool>& drawn, const std::vector<bool>& hidden) {
     std::optional<Rect> activeClip;
-    for (std::size_t i = first; i < end; ++i) {
-        if (hidden[i]) {
+    for (std::size_t i = 0; i < m_commands.size(); ++i) {
+        if (!drawn[i] || hidden[i]) {
             continue;
         }
         const Command& command = m_commands[i];

@@ -45,11 +45,13 @@ public:
 
     /// Draws everything collected, in order of global z and then of submission, leaving out what opaque
     /// rectangles drawn later would hide entirely. What was collected stays, to be compared with the next pass.
-    void submit() { submit(0, commandCount()); }
-    /// Draws the commands from `first` up to `end` in drawing order, leaving out what opaque rectangles among
-    /// them, drawn later, would hide entirely: the first part alone draws the same whatever follows it, and the
-    /// rest draws over it as the whole pass would.
-    void submit(std::size_t first, std::size_t end);
+    void submit();
+    /// Draws the chosen commands in drawing order, leaving out what chosen opaque rectangles drawn after them would
+    /// hide entirely: the chosen part alone, as if nothing else were drawn.
+    void submitAlone(const std::vector<bool>& chosen);
+    /// Draws every command that is not chosen, in drawing order, over a picture of the chosen ones: leaves out
+    /// what opaque rectangles of the whole pass would hide entirely.
+    void submitOver(const std::vector<bool>& chosen);
     /// How many commands the pass draws, in batches of one texture, clip and blending.
     std::size_t commandCount() const { return m_commands.size(); }
 
@@ -59,9 +61,16 @@ public:
     /// How many of the first commands in drawing order this pass and `other` share, drawn alike within clips of
     /// the same pixels and on targets of the same area: what they both draw first, before anything differs.
     std::size_t sharedStart(DrawContext& other);
-    /// Whether what is drawn from `end` on hides any of what comes before it, more than that part hides of itself:
-    /// a page that has just opened over a screen.
-    bool hidesPartBefore(std::size_t end);
+    /// How many of the last commands in drawing order this pass and `other` share, drawn alike within clips of the
+    /// same pixels, none of them among the first `after` of either: what both draw last, after what differs.
+    std::size_t sharedEnd(DrawContext& other, std::size_t after);
+    /// Which of the commands from `end` on touch no pixel that the commands from `begin` up to `end` may touch,
+    /// nor any that those of them touching such a pixel may touch in turn: these could be drawn before the
+    /// commands from `begin` and give the same pixels. One flag for each command from `end` on.
+    std::vector<bool> clearOf(std::size_t begin, std::size_t end);
+    /// Whether any of the chosen commands is hidden by commands that are not chosen: a page that has just opened
+    /// over a screen, which a picture of the chosen commands would draw for nothing.
+    bool hidesPartOf(const std::vector<bool>& chosen);
 
 private:
     struct Command {
@@ -82,9 +91,13 @@ private:
     /// Puts the commands in drawing order, once.
     void arrange();
 
-    /// Which of the commands before `end` nothing of would show, being wholly under solid ones drawn after them
-    /// and before `end`.
-    std::vector<bool> hiddenCommands(std::size_t end) const;
+    /// Which of the commands nothing of would show, being wholly under solid ones drawn after them; only the
+    /// chosen commands count, when some are, and the others are never hidden.
+    std::vector<bool> hiddenCommands(const std::vector<bool>* chosen = nullptr) const;
+    /// The pixel rectangles that a command may touch: its corners' box within each rectangle of its clip.
+    std::vector<Rect> touchedPixels(std::size_t index) const;
+    bool alike(const Command& a, const Command& b, const DrawContext& other) const;
+    void draw(const std::vector<bool>& drawn, const std::vector<bool>& hidden);
 
     Renderer& m_renderer;
     Transform m_sceneToPixels;

@@ -1,0 +1,138 @@
+#include "../FakePlatform.h"
+
+#include "engine/ClippingNode.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "engine/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace mirvo {
+namespace {
+
+/// SDL's software renderer, counting what is drawn on the output itself.
+class CountingRenderer final : public Renderer {
+public:
+    explicit CountingRenderer(std::unique_ptr<SdlRenderer> drawing) : m_drawing(std::move(drawing)) {}
+    Size outputSize() const override { return m_drawing->outputSize(); }
+    TextureRef createTexture(const Image& image) override { return m_drawing->createTexture(image); }
+    TextureRef createTarget(int width, int height) override { return m_drawing->createTarget(width, height); }
+    void setTarget(Texture* target) override {
+        m_intoTarget = target != nullptr;
+        m_drawing->setTarget(target);
+    }
+    void clear(Color4B colour) override { m_drawing->clear(colour); }
+    void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                       BlendMode blend) override {
+        ++(m_intoTarget ? drawsIntoTargets : drawsOnOutput);
+        m_drawing->drawTriangles(texture, vertices, indices, blend);
+    }
+    void setClip(std::optional<Rect> pixels) override { m_drawing->setClip(pixels); }
+    Image readPixels() override { return m_drawing->readPixels(); }
+    void present() override { m_drawing->present(); }
+
+    int drawsOnOutput = 0;
+    int drawsIntoTargets = 0;
+
+private:
+    std::unique_ptr<SdlRenderer> m_drawing;
+    bool m_intoTarget = false;
+};
+
+/// A list of translucent rows that scrolls within its clip over a shaded backdrop, with translucent buttons drawn
+/// after it: one far from the list, one over its edge, and one over that one but clear of the list. Each frame,
+/// drawn over the picture of what stays still, must show the pixels of the same frame drawn in full.
+TEST(StillPicture, AScrollingListShowsTheSamePixelsAsTheFrameDrawnInFullAndItsButtonsComeFromThePicture) {
+    testing::FakePlatform fake;
+    auto drawing = SdlRenderer::offscreen(270, 480);
+    ASSERT_TRUE(drawing);
+    auto counting = std::make_unique<CountingRenderer>(std::move(drawing));
+    CountingRenderer& renderer = *counting;
+    Backend backend;
+    backend.renderer = &renderer;
+    backend.images = &fake.images;
+    backend.glyphs = &fake.glyphs;
+    Director& director = *Director::getInstance();
+    director.setPlatform(backend);
+
+    // Pictures of their own, so that no two draws that follow each other are one batch.
+    for (const char* name : {"row-a.png", "row-b.png"}) {
+        fake.addPicture(name, 700, 180);
+    }
+    for (const char* name : {"far.png", "edge.png", "over.png"}) {
+        fake.addPicture(name, 300, 150);
+    }
+    const auto translucent = [](const char* name, Color3B colour, Vec2 at) {
+        auto sprite = Sprite::create(name);
+        sprite->setColor(colour);
+        sprite->setOpacity(150);
+        sprite->setPosition(at);
+        return sprite;
+    };
+    auto scene = Scene::create();
+    scene->addChild(GradientLayer::create({20, 30, 90, 255}, {60, 20, 40, 255}));
+    auto clip = ClippingNode::create(Rect{{100, 300}, {800, 1200}});
+    scene->addChild(clip);
+    auto rows = Node::create();
+    clip->addChild(rows);
+    for (int i = 0; i < 12; ++i) {
+        rows->addChild(translucent(i % 2 ? "row-b.png" : "row-a.png",
+                                   {static_cast<std::uint8_t>(40 + 15 * i), 120, 200},
+                                   {500, 90 + 200.0f * static_cast<float>(i)}));
+    }
+    auto far = translucent("far.png", {250, 200, 0}, {250, 1725});
+    auto overEdge = translucent("edge.png", {0, 250, 100}, {750, 1500});
+    auto overThat = translucent("over.png", {250, 0, 100}, {850, 1600});
+    for (const auto& button : {far, overEdge, overThat}) {
+        scene->addChild(button);
+    }
+    director.runScene(scene);
+    director.step(1.0f / 60);
+
+    int drawsOnOutput = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        // Steps of a finger, not all of them whole pixels.
+        rows->setPosition(0, rows->position().y + 23.5f);
+        const int before = renderer.drawsOnOutput;
+        director.step(1.0f / 60);
+        drawsOnOutput = renderer.drawsOnOutput - before;
+        const Image shown = renderer.readPixels();
+        director.draw();
+        const Image full = renderer.readPixels();
+        ASSERT_EQ(shown.pixels.size(), full.pixels.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i) {
+            differing += shown.pixels[i] != full.pixels[i] ? 1 : 0;
+        }
+        ASSERT_EQ(differing, 0u) << "frame " << frame;
+        director.redraw();
+    }
+    // The picture, the three rows left in sight within the clip, and the two buttons that touch them or each
+    // other; the far one and the backdrop come from the picture.
+    EXPECT_EQ(drawsOnOutput, 1 + 3 + 2);
+    const int drawnInto = renderer.drawsIntoTargets;
+    EXPECT_GT(drawnInto, 0);
+    for (int frame = 0; frame < 5; ++frame) {
+        rows->setPosition(0, rows->position().y + 20);
+        director.step(1.0f / 60);
+    }
+    EXPECT_EQ(renderer.drawsIntoTargets, drawnInto) << "the picture stays while the list scrolls";
+
+    // A row that moves over the far button takes it out of the picture, and the frames still match.
+    far->setPosition(250, 1425);
+    for (int frame = 0; frame < 3; ++frame) {
+        far->setPosition(250, far->position().y + 10);
+        director.step(1.0f / 60);
+        const Image shown = renderer.readPixels();
+        director.draw();
+        EXPECT_EQ(shown.pixels, renderer.readPixels().pixels) << "frame " << frame;
+        director.redraw();
+    }
+    director.setPlatform(Backend{});
+}
+
+} // namespace
+} // namespace mirvo
