@@ -296,6 +296,9 @@ TEST_F(EconomyJourney, ShakesThatLoseAndWinEarnTheirTaskAndARefusedClaimLeavesNo
         shot("shake-chests");
         step(3.5);
         EXPECT_EQ(countPicture("ShakeGift/baoxiang1.png"), 0) << "the chests go once one is opened";
+        // Their place goes with them, and the tip asks for the next shake.
+        EXPECT_EQ(countPicture("ShakeGift/showbg.png"), 0);
+        EXPECT_TRUE(shows("摇晃手机，神秘大礼等你拿！剩余摇奖次数：" + left));
     }
     EXPECT_TRUE(lost);
     EXPECT_TRUE(won);

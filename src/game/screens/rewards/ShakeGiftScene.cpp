@@ -378,6 +378,11 @@ void ShakeGiftScene::addReward() {
     net.gachaRewardCounts.clear();
     store()._userData._isShakeDone = false;
     _isRewardPending = false;
+    // The reward is taken: the chests' place and its glows go, and the figure and its tip wait for the next shake.
+    removeGlows();
+    removeChests();
+    _shakeNode->setPosition(0, 0);
+    _tipLabel->setText(store()._userData._OwnInformation._gachaNum < 1 ? kUsedUpText : drawsText(kReadyText));
 }
 
 void ShakeGiftScene::ButtonCallBack() {
