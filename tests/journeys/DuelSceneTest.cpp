@@ -96,6 +96,24 @@ protected:
         store()._isOpponentScoreNew = true;
     }
 
+    /// The answer revealed after a question stands in the middle of the question's plate, once it has risen.
+    void expectAnswerInThePlatesMiddle(const std::string& answer) {
+        const std::string shown = "答案：" + answer;
+        ASSERT_TRUE(runUntil([&] { return driver().waitFor(shown, 0); }, 5));
+        step(0.6);
+        const auto nodes = driver().nodes();
+        const auto plate = std::find_if(nodes.begin(), nodes.end(), [](const drive::Driver::NodeInfo& node) {
+            return node.picture == "AnswerModeScene/ams_center.png";
+        });
+        const auto label = std::find_if(nodes.begin(), nodes.end(),
+                                        [&](const drive::Driver::NodeInfo& node) { return node.text == shown; });
+        ASSERT_NE(plate, nodes.end());
+        ASSERT_NE(label, nodes.end());
+        EXPECT_NEAR(label->box.origin.x + label->box.size.width / 2, plate->box.origin.x + plate->box.size.width / 2,
+                    2);
+        EXPECT_LT(label->box.size.width, plate->box.size.width / 2) << "the label is as wide as its text";
+    }
+
     /// Whether the duel's result screen has replaced the answer scene.
     bool resultShown() { return driver().sceneClass() == "OverTest"; }
     RecordingOutbox outbox;
@@ -121,6 +139,9 @@ TEST_F(DuelScene, ARobotDuelScoresBothSidesByTheSecondsLeftAndReportsItsOutcomeA
         expectedOpponent += robotAnswerScore(number, robotSecond);
         EXPECT_EQ(opponentTotal(), expectedOpponent) << "question " << number;
         EXPECT_EQ(store()._userData._time, 15) << "the hidden clock is set back";
+        if (number == 1) {
+            expectAnswerInThePlatesMiddle(answerOf(number));
+        }
     }
     // Right answers against a robot are reported only with the outcome.
     EXPECT_TRUE(sent(MessageId::PlayerPvpAnswer).empty());

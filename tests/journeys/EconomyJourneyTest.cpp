@@ -252,6 +252,22 @@ TEST_F(EconomyJourney, ShakesThatLoseAndWinEarnTheirTaskAndARefusedClaimLeavesNo
     // Shakes until one has lost and one has won, and at least three are made.
     press("305");
     waitFor("摇晃手机，神秘大礼等你拿！剩余摇奖次数：10次");
+    {
+        // The tip stands inside the bubble's body, clear of its rim; the tail takes the left 8 % of the picture.
+        const auto shown = driver().nodes();
+        const auto bubble = std::find_if(shown.begin(), shown.end(),
+                                         [](const auto& node) { return node.picture == "ShakeGift/tipbg.png"; });
+        const auto tip = std::find_if(shown.begin(), shown.end(), [](const auto& node) {
+            return node.text == "摇晃手机，神秘大礼等你拿！剩余摇奖次数：10次";
+        });
+        ASSERT_NE(bubble, shown.end());
+        ASSERT_NE(tip, shown.end());
+        constexpr float kRoom = 30;
+        EXPECT_GE(tip->box.minX(), bubble->box.minX() + 0.08f * bubble->box.size.width + kRoom);
+        EXPECT_LE(tip->box.maxX(), bubble->box.maxX() - kRoom);
+        EXPECT_GE(tip->box.minY(), bubble->box.minY() + kRoom);
+        EXPECT_LE(tip->box.maxY(), bubble->box.maxY() - kRoom);
+    }
     bool lost = false;
     bool won = false;
     int draws = 10;
@@ -280,6 +296,9 @@ TEST_F(EconomyJourney, ShakesThatLoseAndWinEarnTheirTaskAndARefusedClaimLeavesNo
         shot("shake-chests");
         step(3.5);
         EXPECT_EQ(countPicture("ShakeGift/baoxiang1.png"), 0) << "the chests go once one is opened";
+        // Their place goes with them, and the tip asks for the next shake.
+        EXPECT_EQ(countPicture("ShakeGift/showbg.png"), 0);
+        EXPECT_TRUE(shows("摇晃手机，神秘大礼等你拿！剩余摇奖次数：" + left));
     }
     EXPECT_TRUE(lost);
     EXPECT_TRUE(won);

@@ -63,6 +63,30 @@ TEST_F(Login, ANewVisitorNamesItselfAndComesBackToTheSameAccount) {
     EXPECT_FALSE(shows("GO"));
 }
 
+TEST_F(Login, ANewPlayerMayTakeAWhileOnTheNameFormAndKeepsWhatItChose) {
+    waitFor("快速登录");
+    tap("快速登录");
+    waitFor("GO");
+    settle();
+    tapPicture("Register/choose_w.png");
+    tap("请输入昵称");
+    type("慢慢想");
+    // Longer than the platform lets a connection that has not entered stay silent.
+    step(60);
+    int forms = 0;
+    for (const auto& node : driver().nodes()) {
+        forms += node.text == "GO" ? 1 : 0;
+    }
+    EXPECT_EQ(forms, 1);
+    EXPECT_TRUE(shows("慢慢想"));
+    EXPECT_FALSE(shows("请输入昵称"));
+    tap("GO");
+    passTheFirstDuel();
+    passTheNotices();
+    waitFor("慢慢想");
+    EXPECT_EQ(DataManagement::getInstance()->getUserInfo()._OwnInformation._sex, "女");
+}
+
 TEST_F(Login, AVisitorRegistersItsAccountAndLogsInWithItAfterALogout) {
     joinAs("注册的人");
     logOut();

@@ -163,8 +163,14 @@ void NetWorkManager::receiveLogin(int length, const std::string& body) {
         DataManagement::setXmlString(keys::kPassword, visitorPassword());
     }
     store._isAccountLogin = false;
-    connectServer(1);
     isFreshMan = reply.freshman();
+    if (isFreshMan && !m_newPlayerEntry) {
+        // The name form comes first; the platform connection opens when the player has chosen.
+        isFreshMan = false;
+        session::post(kNotificationSetName);
+        return;
+    }
+    connectServer(1);
 }
 
 std::string NetWorkManager::visitorPassword() {
@@ -172,14 +178,27 @@ std::string NetWorkManager::visitorPassword() {
 }
 
 void NetWorkManager::willEnterServer() {
-    if (isFreshMan) {
-        session::post(kNotificationSetName);
-        isFreshMan = false;
-        return;
-    }
+    isFreshMan = false;
     DataManagement& store = mirvo::store();
     const OwnInformation& own = store._userData._OwnInformation;
+    if (m_newPlayerEntry) {
+        const NewPlayerEntry entry = std::move(*m_newPlayerEntry);
+        m_newPlayerEntry.reset();
+        store.setDateToServerUserInfor(own._accid, own._sessionId, entry.city, store._forceIn, entry.gender, entry.name,
+                                       store._imei);
+        return;
+    }
     store.setDateToServerUserInfor(own._accid, own._sessionId, own._city, store._forceIn, 0, "", "");
+}
+
+void NetWorkManager::enterAsNewPlayer(std::string city, int gender, std::string name) {
+    m_newPlayerEntry = NewPlayerEntry{std::move(city), gender, std::move(name)};
+    NetManager1& platform = *NetManager1::getInstance();
+    if (platform.isConnected()) {
+        willEnterServer();
+    } else {
+        connectServer(1);
+    }
 }
 
 void NetWorkManager::enterGame() {

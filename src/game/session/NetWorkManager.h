@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,8 +77,12 @@ public:
     bool getIPByTime();
     /// Starts connecting 0 the login, 1 the platform or 2 the battle server.
     void connectServer(int which);
-    /// The platform connection is up: enter the platform, or let the new player choose a name first.
+    /// The platform connection is up: enter the platform, with the name the new player chose if there is one.
     void willEnterServer();
+    /// Enters a new player with what the name form chose: at once on an open platform connection, or else as
+    /// soon as one is open. A new player's platform connection opens only then: the platform drops one that
+    /// stays silent for long, and a player may take a while to choose a name.
+    void enterAsNewPlayer(std::string city, int gender, std::string name);
     /// The battle connection is up: enter the game.
     void enterGame();
     void closeSocket1();
@@ -249,6 +254,13 @@ private:
     SequenceCounter incrementNum2;
     int loginType = kNoLogin;
     bool isFreshMan = false;
+    /// What a new player chose on the name form, until the platform connection it goes out on is open.
+    struct NewPlayerEntry {
+        std::string city;
+        int gender = 0;
+        std::string name;
+    };
+    std::optional<NewPlayerEntry> m_newPlayerEntry;
     /// The platform accepted the entry on the current platform connection.
     bool m_entered = false;
     /// The account of the last accepted entry, 0 before the first.

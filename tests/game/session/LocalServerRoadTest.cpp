@@ -46,8 +46,7 @@ protected:
             }
         });
         nameForm = NotificationCentre::getInstance()->observe(kNotificationSetName, [](const Value&) {
-            const OwnInformation& own = store().getUserInfo()._OwnInformation;
-            store().setDateToServerUserInfor(own._accid, own._sessionId, "杭州", 0, 1, "小明同学", "");
+            NetWorkManager::getInstance()->enterAsNewPlayer("杭州", 1, "小明同学");
         });
     }
     void TearDown() override {

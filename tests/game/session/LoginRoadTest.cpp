@@ -145,18 +145,27 @@ TEST_F(LoginRoadOverLoopback, QuickStartReachesTheMainMenuAndLogsInAgainWhenTheP
     EXPECT_EQ(store()._isLoginAgain, 0);
 }
 
-TEST_F(LoginRoadOverLoopback, ANewPlayerChoosesANameBeforeEntering) {
+TEST_F(LoginRoadOverLoopback, ANewPlayerChoosesANameBeforeThePlatformConnectionOpens) {
     session().setLoginType(NetWorkManager::kRegistration);
     session().connectServer(0);
     ASSERT_TRUE(login.accept());
     login.send(accepted(platform.port(), true));
-    ASSERT_TRUE(platform.accept());
     for (int frame = 0; frame < 20 && posts.seen.empty(); ++frame) {
         runFrame(1.0f / 60);
     }
     EXPECT_EQ(posts.seen,
               (std::vector<std::pair<std::string, std::string>>{{kNotificationSetName, kNotificationSetName}}));
-    EXPECT_FALSE(platform.awaitFrame());
+    // The platform drops a connection that stays silent, and the name form may be up for minutes.
+    EXPECT_FALSE(NetManager1::getInstance()->isConnected());
+
+    session().enterAsNewPlayer("杭州", 1, "小明同学");
+    ASSERT_TRUE(platform.accept());
+    const auto entry = platform.awaitFrame(MessageId::EnterServer);
+    ASSERT_TRUE(entry);
+    const auto request = entry->as<msg::EnterServer>();
+    EXPECT_EQ(request.nickname(), "小明同学");
+    EXPECT_EQ(request.gender(), 1u);
+    EXPECT_EQ(request.location(), "杭州");
 }
 
 TEST_F(LoginRoadOverLoopback, ALoginServerThatAnsweredServesTheLoginAgainAfterADrop) {

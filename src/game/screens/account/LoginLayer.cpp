@@ -183,8 +183,12 @@ void LoginLayer::MsssageDilewith(Node& timer) {
         routes().openMainMenu();
         break;
     case kNameFormTimerTag:
+        // A name form already open keeps what the player has chosen and typed.
+        if (childByTag(kNameFormTag)) {
+            break;
+        }
         if (auto form = SetNameAndCity::create()) {
-            addChild(form, kNameFormZ);
+            addChild(form, kNameFormZ, kNameFormTag);
         }
         break;
     default:

@@ -30,6 +30,8 @@ public:
     /// The tags of the timer that carries an end of the login out of the notification that brought it.
     static constexpr int kNameFormTimerTag = 66;
     static constexpr int kMainMenuTimerTag = 77;
+    /// The name form, of which one is open at a time.
+    static constexpr int kNameFormTag = 88;
     static constexpr float kLeaveDelay = 0.02f;
     /// What the configuration server's address is when nothing else is said: its usual port on this machine.
     static constexpr char kDefaultConfigurationServer[] = "127.0.0.1:9011";

@@ -144,8 +144,7 @@ void SetNameAndCity::go() {
         store.sendDataToServerNicname(name);
         return;
     }
-    const OwnInformation& own = store.getUserInfo()._OwnInformation;
-    store.setDateToServerUserInfor(own._accid, own._sessionId, m_city, store._forceIn, m_sex, name, store._imei);
+    NetWorkManager::getInstance()->enterAsNewPlayer(m_city, m_sex, name);
 }
 
 } // namespace mirvo

@@ -236,10 +236,12 @@ void GameScene::AddTimoLable(const std::string& text) {
 
 void GameScene::addAnswerLabel(const std::string& text) {
     const Vec2 centre = VisibleRect::center();
-    m_answerLabel = Label::createInBox(text, kQuestionFont, {0.715f * VisibleRect::right().x, 0.22f * centre.y},
-                                       TextAlign::Left, VerticalAlign::Center);
+    // The answer stands in the middle of the question's plate, as wide as its text.
+    m_answerLabel = Label::create(text, kQuestionFont);
+    m_answerLabel->setWrapWidth(0.715f * VisibleRect::right().x);
+    m_answerLabel->setAlignment(TextAlign::Center, VerticalAlign::Center);
     m_answerLabel->setColor(kFreeWhite);
-    m_answerLabel->setPosition(centre.x + 100, 0.675f * centre.y - 150);
+    m_answerLabel->setPosition(centre.x, 0.675f * centre.y - 150);
     m_answerLabel->setOpacity(0);
     addChild(m_answerLabel, kLabelZ, kLabelTag);
 }

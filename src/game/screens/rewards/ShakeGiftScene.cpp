@@ -33,6 +33,9 @@ constexpr char kFigure[] = "ShakeGift/man.png";
 constexpr char kBoyOverlay[] = "ShakeGift/manchoce.png";
 constexpr char kGirlOverlay[] = "ShakeGift/womanchoce.png";
 constexpr char kBubble[] = "ShakeGift/tipbg.png";
+/// The share of the bubble's width that its tail takes, and the width the tip wraps at, clear of the rim.
+constexpr float kBubbleTail = 0.08f;
+constexpr float kTipWidth = 340;
 constexpr char kDrawOverlay[] = "ShakeGift/shakegift.png";
 constexpr char kChestBackdrop[] = "ShakeGift/showbg.png";
 constexpr char kChestShut[] = "ShakeGift/baoxiang1.png";
@@ -144,7 +147,9 @@ bool ShakeGiftScene::init() {
     mirvo::addSprite(*group, kFigure, {_manPosX, _centerY}, {.scale = kFigureScale, .slot = {.z = 1}});
     mirvo::addSprite(*group, random().below(2) == 1 ? kBoyOverlay : kGirlOverlay, {_manPosX, _centerY},
                      {.scale = kFigureScale, .slot = {.z = 2}});
-    mirvo::addSprite(*group, kBubble, {_tipPosX, _centerY}, {.slot = {.z = 1}});
+    const Handle<Sprite> bubble = mirvo::addSprite(*group, kBubble, {_tipPosX, _centerY}, {.slot = {.z = 1}});
+    // The tip stands in the middle of the bubble's body, right of the tail that takes its left 8 %.
+    const float bodyMiddle = _tipPosX + kBubbleTail / 2 * bubble->contentSize().width;
 
     correctAllowance();
     std::string text;
@@ -155,8 +160,8 @@ bool ShakeGiftScene::init() {
     } else {
         text = store()._userData._OwnInformation._gachaNum < 1 ? kUsedUpText : drawsText(kReadyText);
     }
-    _tipLabel = addLabel(*group, text, 50, {_tipPosX, _centerY},
-                         {.wrapWidth = 390, .align = TextAlign::Center, .slot = {.z = 3}})
+    _tipLabel = addLabel(*group, text, 50, {bodyMiddle, _centerY},
+                         {.wrapWidth = kTipWidth, .align = TextAlign::Center, .slot = {.z = 3}})
                     .get();
 
     // Where there is no phone to shake, the host says what shakes instead, once, below the figure; it rises with
@@ -373,6 +378,11 @@ void ShakeGiftScene::addReward() {
     net.gachaRewardCounts.clear();
     store()._userData._isShakeDone = false;
     _isRewardPending = false;
+    // The reward is taken: the chests' place and its glows go, and the figure and its tip wait for the next shake.
+    removeGlows();
+    removeChests();
+    _shakeNode->setPosition(0, 0);
+    _tipLabel->setText(store()._userData._OwnInformation._gachaNum < 1 ? kUsedUpText : drawsText(kReadyText));
 }
 
 void ShakeGiftScene::ButtonCallBack() {

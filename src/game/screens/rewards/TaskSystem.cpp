@@ -115,7 +115,17 @@ bool TaskSystem::init() {
     m_list->onTab = [this](int index) { showTab(index); };
     setButtonState(TASK_KIND_DAILY);
     m_list->table().reloadData();
+    showDots();
     return true;
+}
+
+void TaskSystem::showDots() {
+    // The store's count also tells the main menu's task dot.
+    store().IsNewTaskGet();
+    const auto& claimable = store()._userData._Task_Data._isNewTask;
+    for (std::size_t tab = 0; tab < claimable.size(); ++tab) {
+        m_list->tabDot(static_cast<int>(tab)).setVisible(claimable[tab]);
+    }
 }
 
 void TaskSystem::MenuAllCallback(MenuItem& item) {
@@ -206,6 +216,7 @@ void TaskSystem::MsssageDilewith(Node& carrier) {
         _claimTaskId = 0;
     }
     m_list->table().reloadData();
+    showDots();
 }
 
 int TaskSystem::numberOfCells(TableView&) {
@@ -271,9 +282,6 @@ void TaskSystem::AddFinishButton(Node& row, int index) {
     auto menu = addMenu(row, {.z = kClaimMenuZ});
     addButton(*menu, kSecondButton, kClaimText, {0.88f * size.width, 0.5f * size.height},
               [this](MenuItem& item) { MenuAllCallback(item); }, {.fontSize = 35, .slot = {.tag = kClaimTag + index}});
-    if (store()._userData._Task_Data._isNewTask[static_cast<std::size_t>(_curTab)]) {
-        m_list->tabDot(_curTab).setVisible(true);
-    }
 }
 
 void TaskSystem::AddGetAward(Node& row) {

@@ -47,6 +47,8 @@ private:
     bool init();
     void closeList();
     void showTab(int tab);
+    /// Shows a tab's dot while one of its tasks is finished and not yet claimed.
+    void showDots();
     void claim(int row);
     /// The records of a tab, or null for another number.
     std::vector<TaskSystemData>* tasksOf(int tab) const;

@@ -159,8 +159,11 @@ TEST_F(AccountForms, TheNameFormSendsTheEntryWithNameSexAndRegion) {
     }
     EXPECT_TRUE(outbox.sent.empty());
 
+    // The entry goes out on the platform connection that GO opens, once it is up.
     keep(keys::kPlayerName, "小明同学");
     tapText("GO");
+    EXPECT_TRUE(outbox.sent.empty());
+    session().connectionUp(ConnectionKind::Platform);
     ASSERT_EQ(sent(MessageId::EnterServer).size(), 1u);
     auto entry = sent(MessageId::EnterServer)[0].as<msg::EnterServer>();
     EXPECT_EQ(entry.accid(), 10000001u);
@@ -177,6 +180,8 @@ TEST_F(AccountForms, TheNameFormSendsTheEntryWithNameSexAndRegion) {
         EXPECT_FLOAT_EQ(shownPicture(*scene, picture)->scale(), SetNameAndCity::kChosenScale);
     }
     tapText("GO");
+    session().connectionUp(ConnectionKind::Platform);
+    ASSERT_EQ(sent(MessageId::EnterServer).size(), 2u);
     EXPECT_EQ(sent(MessageId::EnterServer)[1].as<msg::EnterServer>().gender(), 1u);
 
     // Once the platform refused a name, only a new name goes.
