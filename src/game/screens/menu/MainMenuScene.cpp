@@ -5,7 +5,6 @@
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Settings.h"
-#include "engine/TextureCache.h"
 #include "game/kit/BlockLayer.h"
 #include "game/kit/Builders.h"
 #include "game/kit/MoneyBar.h"
@@ -37,10 +36,6 @@ constexpr char kFoldRing[] = "MainMenuScene/shousuoPic2.png";
 constexpr char kFoldInnerRing[] = "MainMenuScene/shousuoPic3.png";
 constexpr char kStripBacking[] = "MainMenuScene/mms_jiugong.png";
 constexpr char kRedDot[] = "PublicUI/hongd.png";
-/// The largest pictures of the pages that the menu opens, each shared by several of them and far slower to decode
-/// than the rest: the pages' backdrops, the shade over them and the achievements' badges.
-constexpr const char* kPagePictures[] = {"Background/most_bg.png", "Background/most_bg2.png",
-                                         "Background/AchieveBg.png", "Background/bg_mask.png", "Effect/compress5.png"};
 constexpr int kMenuZ = 5;
 constexpr int kToggleBlockerZ = 6;
 constexpr int kTutorialZ = 100;
@@ -161,21 +156,7 @@ bool MainMenuScene::init() {
     store.setBackgroundMusic(true, false);
     // Tells this menu's task dot whether a task waits to be claimed.
     store.IsNewTaskGet();
-    keepPagePictures();
     return true;
-}
-
-void MainMenuScene::keepPagePictures() {
-    // Decoded on the loader's thread while the menu shows, and kept while it lives, so that a page opens with them
-    // at hand; a page opened before one has come decodes it then, as it would have.
-    const WeakHandle<MainMenuScene> self = std::static_pointer_cast<MainMenuScene>(shared_from_this());
-    for (const char* picture : kPagePictures) {
-        TextureCache::getInstance()->loadAsync(picture, [self](const TextureRef& texture) {
-            if (const auto menu = self.lock()) {
-                menu->_pagePictures.push_back(texture);
-            }
-        });
-    }
 }
 
 void MainMenuScene::addNicknameLabel() {

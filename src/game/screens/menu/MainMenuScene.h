@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/Backend.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 
 #include <array>
 #include <string>
-#include <vector>
 
 namespace mirvo {
 
@@ -91,8 +89,6 @@ public:
 private:
     bool init();
     void addNicknameLabel();
-    /// Loads the pages' largest pictures in the background and holds them.
-    void keepPagePictures();
     /// The step of the growth-road tutorial that points at its button.
     void addGrowthRoadStep();
     /// The step of the achievements tutorial that points at its button.
@@ -122,7 +118,6 @@ private:
     NineSliceSprite* _columnBack = nullptr;
     NineSliceSprite* _rowBack = nullptr;
     bool _isVipShown = false;
-    std::vector<TextureRef> _pagePictures;
 };
 
 } // namespace mirvo
