@@ -91,8 +91,7 @@ std::vector<std::byte> withOwnSize(std::span<const std::byte> png, OwnSize own) 
 }
 
 std::optional<OwnSize> ownSize(std::span<const std::byte> copy) {
-    if (!startsAsPng(copy) || copy.size() < kHeaderEnd + kOwnSizeChunk ||
-        readBig(copy, kHeaderEnd) != kOwnSizeLength ||
+    if (!startsAsPng(copy) || copy.size() < kHeaderEnd + kOwnSizeChunk || readBig(copy, kHeaderEnd) != kOwnSizeLength ||
         std::memcmp(copy.data() + kHeaderEnd + 4, kOwnSizeType.data(), kOwnSizeType.size()) != 0) {
         return std::nullopt;
     }
@@ -100,7 +99,8 @@ std::optional<OwnSize> ownSize(std::span<const std::byte> copy) {
     if (crc(checked) != readBig(copy, kHeaderEnd + 8 + kOwnSizeLength)) {
         return std::nullopt;
     }
-    const OwnSize own{static_cast<int>(readBig(copy, kHeaderEnd + 8)), static_cast<int>(readBig(copy, kHeaderEnd + 12))};
+    const OwnSize own{static_cast<int>(readBig(copy, kHeaderEnd + 8)),
+                      static_cast<int>(readBig(copy, kHeaderEnd + 12))};
     if (own.width <= 0 || own.height <= 0) {
         return std::nullopt;
     }

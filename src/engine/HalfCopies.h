@@ -9,9 +9,11 @@
 
 namespace mirvo::half {
 
-// A large picture that is no atlas is baked with a copy of half its size beside it, shrunk by the same stretch
-// as the loader shrinks the picture for a window of half the design's size: such a window decodes a quarter of
-// the pixels and gets the same ones. The copy is a PNG that carries the picture's own size in a chunk of its own,
+// A large picture is baked with a copy of half its size beside it, shrunk by the same stretch as the loader
+// shrinks the picture for a window of half the design's size: such a window decodes a quarter of the pixels and
+// gets the same ones. An atlas is shrunk whole there as any picture is, and its frames are cut from it at the
+// same scale, so it has its copy too: the effect atlases, of up to 18 MB decoded, are the largest that a scene
+// decodes. The copy is a PNG that carries the picture's own size in a chunk of its own,
 // since sprites measure a picture in its own pixels and half a side does not tell an odd side from an even one.
 
 /// The one window scale that the copies are for.

@@ -637,8 +637,9 @@ int measure(int argc, char** argv) {
     TourPictures pictures;
     std::string size = "540x960";
     app.add_option("--shots", pictures.folder, "Writes a picture of each screen of the tour into this folder");
-    app.add_option("--profile", pictures.profile,
-                   "Leaves a new player in this folder, past the first duel on the main menu, for the game's --data-dir");
+    app.add_option(
+        "--profile", pictures.profile,
+        "Leaves a new player in this folder, past the first duel on the main menu, for the game's --data-dir");
     app.add_option("--size", size, "The tour's picture in pixels, such as 1080x1920");
     std::vector<int> clients{500, 1000, 2000, 5000};
     app.add_option("--frames", frames, "Frames timed for each frame measure")->check(CLI::PositiveNumber);

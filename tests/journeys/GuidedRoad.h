@@ -208,10 +208,12 @@ inline bool tapLevelBox(drive::Driver& driver, int index) {
 
 /// Runs until the level in play lets the player touch the board.
 inline bool levelStarted(drive::Driver& driver) {
-    return runUntil(driver, [] { return store().GetGameScene() && game().canTouch(); }, 15);
+    return runUntil(
+        driver, [] { return store().GetGameScene() && game().canTouch(); }, 15);
 }
 inline bool levelEnded(drive::Driver& driver) {
-    return runUntil(driver, [&driver] { return onScreen(driver, "PVEGameAccount"); }, 15);
+    return runUntil(
+        driver, [&driver] { return onScreen(driver, "PVEGameAccount"); }, 15);
 }
 
 /// On a level's result: waits for its stars, opens a chest and closes a new portrait when they show, and the
@@ -220,7 +222,8 @@ inline const char* stuckInTheResult(drive::Driver& driver) {
     driver.step(1.2);
     if (shows(driver, kChestShut)) {
         tapPicture(driver, kChestShut);
-        if (!runUntil(driver, [] { return find<GameCapacity>() == nullptr; }, 5)) {
+        if (!runUntil(
+                driver, [] { return find<GameCapacity>() == nullptr; }, 5)) {
             return "the chest stays open";
         }
     }
@@ -245,7 +248,8 @@ inline const char* stuckInTheTutorial(drive::Driver& driver) {
     if (!readStory(driver)) {
         return "the main menu's story never ended";
     }
-    if (!driver.tap(std::string_view("成长之路")) || !runUntil(driver, [&] { return onScreen(driver, "GrowUpScene"); }, 5)) {
+    if (!driver.tap(std::string_view("成长之路")) || !runUntil(
+                                                         driver, [&] { return onScreen(driver, "GrowUpScene"); }, 5)) {
         return "the growth road's map";
     }
     driver.step(0.5);
@@ -257,7 +261,8 @@ inline const char* stuckInTheTutorial(drive::Driver& driver) {
         })) {
         return "no button of the first school";
     }
-    if (!runUntil(driver, [&] { return onScreen(driver, "SelectLevelScene"); }, 5)) {
+    if (!runUntil(
+            driver, [&] { return onScreen(driver, "SelectLevelScene"); }, 5)) {
         return "the level pages";
     }
     driver.step(0.5);
@@ -295,7 +300,8 @@ inline const char* stuckOnTheWayBack(drive::Driver& driver) {
                  {"PublicUI/go_back1.png", "GrowUpScene"},
                  {"PublicUI/go_back.png", "MainMenuScene"}};
     for (const auto& step : steps) {
-        if (!tapPicture(driver, step.back) || !runUntil(driver, [&] { return onScreen(driver, step.to); }, 5)) {
+        if (!tapPicture(driver, step.back) || !runUntil(
+                                                  driver, [&] { return onScreen(driver, step.to); }, 5)) {
             return step.to;
         }
         driver.step(0.3);

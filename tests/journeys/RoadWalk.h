@@ -4,7 +4,6 @@
 // answer board it plays, knowing each answer from the level's own question bank.
 
 #include "drive/Driver.h"
-#include "journeys/GuidedRoad.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "game/board/BlockSp.h"
@@ -19,6 +18,7 @@
 #include "game/screens/guide/StoryLine.h"
 #include "game/screens/play/GameScene.h"
 #include "game/screens/popups/GameCapacity.h"
+#include "journeys/GuidedRoad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-// Bakes, beside each large picture of the baked assets that is no atlas, its copy of half the size, shrunk by the
+// Bakes, beside each large picture of the baked assets, atlases included, its copy of half the size, shrunk by the
 // codec the game decodes with, as the game shrinks the picture for a window of half the design's size.
 //
 //     mirvo-halve ASSETS_DIR
 //
 // Only what changed is shrunk again: ASSETS_DIR/.bake-half/stamps.txt keeps each picture's size and time, under
-// the version of SDL that shrank them. A copy whose picture went, became an atlas or grew too small goes too.
+// the version of SDL that shrank them. A copy whose picture went or became too small goes too.
 
 #include "engine/HalfCopies.h"
 #include "engine/sdl/SdlImageCodec.h"
@@ -19,9 +19,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <span>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
             stale.push_back(path);
             continue;
         }
-        if (mirvo::half::copyName(name).empty() || fs::exists(fs::path(path).replace_extension(".plist"))) {
+        if (mirvo::half::copyName(name).empty()) {
             continue;
         }
         const auto size = mirvo::half::pngSize(readStart(path, kHeaderBytes));

@@ -41,7 +41,8 @@ Image pattern(int width, int height, int seed) {
         for (int x = 0; x < width; ++x) {
             image.pixels.insert(image.pixels.end(),
                                 {static_cast<std::uint8_t>(x * 7 + seed), static_cast<std::uint8_t>(y * 5 + x * seed),
-                                 static_cast<std::uint8_t>((x ^ y) + seed), static_cast<std::uint8_t>(128 + (x + y) % 128)});
+                                 static_cast<std::uint8_t>((x ^ y) + seed),
+                                 static_cast<std::uint8_t>(128 + (x + y) % 128)});
         }
     }
     return image;
@@ -174,7 +175,7 @@ int halve(const fs::path& folder) {
     return std::system(command.c_str());
 }
 
-TEST(HalvePictures, CopiesEachLargePictureThatIsNoAtlasAsTheLoaderShrinksItAndKeepsTheCopiesInStep) {
+TEST(HalvePictures, CopiesEachLargePictureAsTheLoaderShrinksItAndKeepsTheCopiesInStep) {
     const SdlImageCodec codec;
     const test::TemporaryDirectory folder;
     const fs::path assets = folder.path();
@@ -208,8 +209,8 @@ TEST(HalvePictures, CopiesEachLargePictureThatIsNoAtlasAsTheLoaderShrinksItAndKe
     expectCopy("Background/even.png");
     expectCopy("Background/odd.png");
     expectCopy("Background/wide.png");
+    expectCopy("Effect/atlas.png");
     EXPECT_FALSE(fs::exists(assets / "Icons/small.half.png"));
-    EXPECT_FALSE(fs::exists(assets / "Effect/atlas.half.png"));
     EXPECT_FALSE(fs::exists(assets / ".bake-art/cache/x.half.png"));
 
     // A picture baked again is copied again; one that went, or became too small, takes its copy along.
