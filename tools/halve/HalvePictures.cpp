@@ -10,10 +10,12 @@
 #include "engine/sdl/SdlImageCodec.h"
 
 #include <SDL.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,7 +78,7 @@ std::string sdlVersion() {
     SDL_version version;
     SDL_GetVersion(&version);
     return "SDL " + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
-           std::to_string(version.patch);
+           std::to_string(version.patch) + ", rows unfiltered";
 }
 
 /// What a picture was when its copy was made: its size in bytes and its time.
@@ -92,6 +94,62 @@ struct Job {
     std::string key;
 };
 
+void appendBig(std::vector<std::byte>& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<std::byte>(value >> shift & 0xff));
+    }
+}
+
+void appendChunk(std::vector<std::byte>& png, const char (&type)[5], std::span<const std::byte> data) {
+    appendBig(png, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = png.size();
+    for (int i = 0; i < 4; ++i) {
+        png.push_back(static_cast<std::byte>(type[i]));
+    }
+    png.insert(png.end(), data.begin(), data.end());
+    const auto checked = std::span(png).subspan(typeAt);
+    appendBig(png, static_cast<std::uint32_t>(
+                       crc32(0, reinterpret_cast<const Bytef*>(checked.data()), static_cast<uInt>(checked.size()))));
+}
+
+/// The picture as a PNG of 8-bit RGBA whose rows are not filtered, in one compressed block: the filters that a
+/// general encoder chooses make each row dearer to decode, and on these smooth pictures compress no better.
+std::vector<std::byte> encodePng(const mirvo::Image& image) {
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    std::vector<Bytef> rows;
+    rows.reserve((row + 1) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        rows.push_back(0); // no filter
+        const auto* start = image.pixels.data() + row * y;
+        rows.insert(rows.end(), start, start + row);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<std::byte> packed(packedSize);
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        return {};
+    }
+    packed.resize(packedSize);
+
+    std::vector<std::byte> png;
+    constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    for (const std::uint8_t b : kSignature) {
+        png.push_back(static_cast<std::byte>(b));
+    }
+    std::vector<std::byte> header;
+    appendBig(header, static_cast<std::uint32_t>(image.width));
+    appendBig(header, static_cast<std::uint32_t>(image.height));
+    // 8 bits a channel, RGBA, the standard compression and filters, not interlaced.
+    constexpr std::uint8_t kFormat[] = {8, 6, 0, 0, 0};
+    for (const std::uint8_t b : kFormat) {
+        header.push_back(static_cast<std::byte>(b));
+    }
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
 /// The copy of one picture, written beside it; false when it could not be made.
 bool halve(const mirvo::SdlImageCodec& codec, const fs::path& picture) {
     const auto bytes = readFile(picture);
@@ -105,15 +163,7 @@ bool halve(const mirvo::SdlImageCodec& codec, const fs::path& picture) {
         return false;
     }
     const fs::path copy = picture.parent_path() / mirvo::half::copyName(picture.filename().string());
-    const fs::path encoded = picture.parent_path() / ("." + copy.filename().string() + ".png");
-    const bool written = codec.writePng(*shrunk, encoded.string());
-    const auto png = written ? readFile(encoded) : std::nullopt;
-    std::error_code error;
-    fs::remove(encoded, error);
-    if (!png) {
-        return false;
-    }
-    const auto withSize = mirvo::half::withOwnSize(*png, {width, height});
+    const auto withSize = mirvo::half::withOwnSize(encodePng(*shrunk), {width, height});
     return !withSize.empty() && writeFile(copy, withSize);
 }
 
