@@ -1,6 +1,7 @@
 #include "engine/TextureCache.h"
 
 #include "engine/FileUtils.h"
+#include "engine/HalfCopies.h"
 #include "engine/MissingAssets.h"
 #include "engine/Platform.h"
 #include "engine/TextureMemory.h"
@@ -15,11 +16,45 @@
 namespace mirvo {
 namespace {
 
+/// The picture's copy of half its size, for a window at that scale, when it was baked beside the picture that the
+/// name stands for: a picture downloaded over the packaged one is decoded itself, and so is one whose copy is
+/// missing or does not hold what it should.
+std::optional<Image> decodeHalfCopy(const ImageCodec& codec, const std::string& path, int& width, int& height) {
+    const std::string name = half::copyName(path);
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    const FileUtils& files = *FileUtils::getInstance();
+    const std::filesystem::path picture = files.fullPath(path);
+    const std::filesystem::path copy = files.fullPath(name);
+    if (picture.empty() || copy.empty() || picture.parent_path() != copy.parent_path()) {
+        return std::nullopt;
+    }
+    const auto bytes = files.readBytes(copy.string());
+    const auto own = bytes ? half::ownSize(*bytes) : std::nullopt;
+    if (!own) {
+        return std::nullopt;
+    }
+    auto image = codec.decode(*bytes);
+    if (!image || image->width != shrunkSide(own->width, half::kScale) ||
+        image->height != shrunkSide(own->height, half::kScale)) {
+        return std::nullopt;
+    }
+    width = own->width;
+    height = own->height;
+    return image;
+}
+
 /// The picture shrunk to `scale` when that is less than one, and its own size.
 std::optional<Image> decodeFile(const std::string& path, float scale, int& width, int& height) {
     const ImageCodec* codec = platform().images;
     if (!codec) {
         return std::nullopt;
+    }
+    if (scale == half::kScale) {
+        if (auto copy = decodeHalfCopy(*codec, path, width, height)) {
+            return copy;
+        }
     }
     const auto bytes = FileUtils::getInstance()->readBytes(path);
     if (!bytes) {

@@ -22,6 +22,7 @@
 #include "game/screens/play/GameScene.h"
 #include "game/screens/social/RankingListLayer.h"
 #include "journeys/GuidedDuel.h"
+#include "journeys/GuidedRoad.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -105,7 +106,10 @@ void need(bool done, const std::string& what) {
     }
 }
 
-/// A new visitor with a name, on the main menu past the first duel, with its notices closed.
+void closeTheNotices(drive::Driver& driver);
+
+/// A new visitor with a name, on the main menu past the first duel: the menu's guide to the growth road waits for
+/// its tap.
 void reachMainMenu(drive::Driver& driver) {
     need(driver.waitFor("快速登录", 30), "the login screen");
     driver.tap("快速登录");
@@ -118,6 +122,11 @@ void reachMainMenu(drive::Driver& driver) {
     const char* stuck = test::duel::stuckInTheFirstDuel(driver);
     need(stuck == nullptr, stuck ? stuck : "");
     driver.step(0.5);
+    closeTheNotices(driver);
+}
+
+/// The notices and the day's sign-in that a menu shows a player past the tutorials, closed.
+void closeTheNotices(drive::Driver& driver) {
     if (shows(driver, "知道了")) {
         driver.tap("知道了");
         driver.step(0.5);
@@ -288,16 +297,30 @@ struct TourPictures {
     int height = 960;
 };
 
+/// A player as the tour found one, past the first duel with the menu's guide waiting, left in the folder.
+void leavePlayer(const std::filesystem::path& folder) {
+    drive::Driver driver(drive::Driver::Options{.dataDir = folder});
+    reachMainMenu(driver);
+}
+
 void tour(const TourPictures& pictures) {
     resetPeakMemory();
-    drive::Driver driver(drive::Driver::Options{
-        .dataDir = pictures.profile, .outputWidth = pictures.width, .outputHeight = pictures.height});
+    drive::Driver driver(drive::Driver::Options{.outputWidth = pictures.width, .outputHeight = pictures.height});
     const auto shoot = [&](const std::string& name) {
         if (!pictures.folder.empty()) {
             driver.shot(pictures.folder / (name + ".png"));
         }
     };
     reachMainMenu(driver);
+    // While the menu's guide waits, only the growth road takes a tap: a player opens the pages once it is done.
+    // The tour's player is led through the growth road's tutorial, by the taps the guide asks for, and back.
+    const char* stuck = test::road::stuckInTheTutorial(driver);
+    need(stuck == nullptr, stuck ? stuck : "");
+    stuck = test::road::stuckOnTheWayBack(driver);
+    need(stuck == nullptr, stuck ? std::string("the way back to ") + stuck : "");
+    need(!store().getIsPVENewbieGuide() && store().getNewBieguidNode() == nullptr, "a main menu without its guide");
+    driver.step(0.5);
+    closeTheNotices(driver);
     shoot("menu");
     // Making the visitor's account hashes its password on the game's own server, in this process: memory that a
     // game on a shared server never spends, so the tour's peak starts after it.
@@ -614,8 +637,9 @@ int measure(int argc, char** argv) {
     TourPictures pictures;
     std::string size = "540x960";
     app.add_option("--shots", pictures.folder, "Writes a picture of each screen of the tour into this folder");
-    app.add_option("--profile", pictures.profile,
-                   "Keeps the tour's player in this folder, for the game's --data-dir, as on the main menu");
+    app.add_option(
+        "--profile", pictures.profile,
+        "Leaves a new player in this folder, past the first duel on the main menu, for the game's --data-dir");
     app.add_option("--size", size, "The tour's picture in pixels, such as 1080x1920");
     std::vector<int> clients{500, 1000, 2000, 5000};
     app.add_option("--frames", frames, "Frames timed for each frame measure")->check(CLI::PositiveNumber);
@@ -638,6 +662,9 @@ int measure(int argc, char** argv) {
     };
     if (wanted("tour")) {
         tour(pictures); // first, so that its peak is the game's own
+        if (!pictures.profile.empty()) {
+            leavePlayer(pictures.profile);
+        }
     }
     if (wanted("frames")) {
         framesAgainstTheFloor(frames);

@@ -18,6 +18,7 @@
 #include "game/screens/guide/StoryLine.h"
 #include "game/screens/play/GameScene.h"
 #include "game/screens/popups/GameCapacity.h"
+#include "journeys/GuidedRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,7 @@ public:
     static ModeManage& board() { return *ModeManage::existingInstance(); }
 
     /// The middle of the candidate button that shows the character and is still free (white).
-    static std::optional<Vec2> candidate(const std::string& character) {
-        for (const Handle<ChoseWordMenu>& button : board().GetChoseWordMenu()) {
-            if (button->GetWord().text() == character && button->picture().color() == Color3B{255, 255, 255} &&
-                button->picture().opacity() == 255) {
-                return button->position();
-            }
-        }
-        return std::nullopt;
-    }
+    static std::optional<Vec2> candidate(const std::string& character) { return road::candidate(character); }
     void tapCandidate(const std::string& character) {
         const std::optional<Vec2> at = candidate(character);
         ASSERT_TRUE(at) << "no free candidate shows " << character;
@@ -61,20 +54,7 @@ public:
     }
 
     /// The answer cells of an answer id, in place order.
-    static std::vector<Handle<BlockSp>> cellsOf(int answerId) {
-        std::vector<Handle<BlockSp>> cells;
-        for (const Handle<BlockSp>& cell : game().answerCells()) {
-            std::vector<std::string> ids;
-            split_1(cell->GetInitData().AnswerType, ",", ids);
-            for (const std::string& id : ids) {
-                if (id == std::to_string(answerId)) {
-                    cells.push_back(cell);
-                }
-            }
-        }
-        ChoseWordMenu::PaiXu(cells);
-        return cells;
-    }
+    static std::vector<Handle<BlockSp>> cellsOf(int answerId) { return road::cellsOf(answerId); }
     static std::string cellText(const BlockSp& cell) { return cell.GetWordLable().text(); }
 
     /// Slides a finger along an answer, from its first cell to its last.
@@ -84,18 +64,7 @@ public:
         m_driver.drag(cells.front()->GetInitData().Pos, cells.back()->GetInitData().Pos);
     }
     /// The characters of an answer that its cells do not show yet, in place order.
-    static std::string missingOf(int answerId) {
-        std::vector<std::string> characters;
-        Jiezi(board().GetAnswerFormXml(answerId), characters);
-        const std::vector<Handle<BlockSp>> cells = cellsOf(answerId);
-        std::string missing;
-        for (std::size_t k = 0; k < cells.size() && k < characters.size(); ++k) {
-            if (cellText(*cells[k]).empty()) {
-                missing += characters[k];
-            }
-        }
-        return missing;
-    }
+    static std::string missingOf(int answerId) { return road::missingOf(answerId); }
 
     /// Solves the board in play: each answer that is not complete yet is chosen by a slide, when the board has
     /// more than one, and its missing characters are tapped.
@@ -195,63 +164,21 @@ public:
 
     /// On a level's result: waits for its stars, opens a chest and closes a new portrait when they show.
     void takeTheResult() {
-        m_driver.step(1.2);
-        if (shows(kChestShut)) {
-            tapPicture(kChestShut);
-            ASSERT_TRUE(runUntil([] { return find<GameCapacity>() == nullptr; }, 5)) << "the chest stays open";
-        }
-        if (find<ShowreplacePlayerPic>()) {
-            m_driver.tap({540, 960});
-            m_driver.step(0.2);
-            ASSERT_EQ(find<ShowreplacePlayerPic>(), nullptr) << "the new portrait stays";
-        }
-        // An achievement that the level reached is told over the result.
-        for (int told = 0; told < 3 && shows(kAchievementTitle); ++told) {
-            ASSERT_TRUE(m_driver.tap(std::string_view(kAchievementButton)));
-            m_driver.step(0.3);
-        }
-        ASSERT_FALSE(shows(kAchievementTitle)) << "the achievement stays";
+        const char* stuck = road::stuckInTheResult(m_driver);
+        ASSERT_TRUE(stuck == nullptr) << stuck;
     }
 
     /// A new player's growth-road tutorial, from the main menu's story through the first level to its result.
     void playTheTutorial() {
         ASSERT_TRUE(store().getIsPVENewbieGuide()) << "no growth-road tutorial is open";
-        readStory();
-        ASSERT_TRUE(m_driver.tap(std::string_view("成长之路")));
-        ASSERT_TRUE(runUntil([this] { return onScreen("GrowUpScene"); }, 5));
-        m_driver.step(0.5);
-        readStory();
-        ASSERT_TRUE(tapShown([](const drive::Driver::NodeInfo& node) {
-            return node.tag == 1 && node.className == "MenuItemSprite";
-        })) << "no button of the first school";
-        ASSERT_TRUE(runUntil([this] { return onScreen("SelectLevelScene"); }, 5));
-        m_driver.step(0.5);
-        tapLevelBox(1);
-        ASSERT_TRUE(levelStarted()) << "the tutorial's level never started";
-        m_driver.step(0.6);
-        readStory();
-        const std::vector<int> ids = store().questionlist_vec;
-        ASSERT_FALSE(ids.empty());
-        // The first word lies in the hole, and sliding over it tells the first question's story.
-        slideOver(ids.front());
-        m_driver.step(0.3);
-        readStory();
-        solve();
-        ASSERT_TRUE(levelEnded()) << "the tutorial's level never ended";
-        takeTheResult();
+        const char* stuck = road::stuckInTheTutorial(m_driver);
+        ASSERT_TRUE(stuck == nullptr) << stuck;
     }
 
     /// From a level's result back through the level pages and the map to the main menu.
     void backToTheMenu() {
-        tapPicture("PublicUI/go_back.png");
-        ASSERT_TRUE(runUntil([this] { return onScreen("SelectLevelScene"); }, 5));
-        m_driver.step(0.3);
-        tapPicture("PublicUI/go_back1.png");
-        ASSERT_TRUE(runUntil([this] { return onScreen("GrowUpScene"); }, 5));
-        m_driver.step(0.3);
-        tapPicture("PublicUI/go_back.png");
-        ASSERT_TRUE(runUntil([this] { return onScreen("MainMenuScene"); }, 5));
-        m_driver.step(0.3);
+        const char* stuck = road::stuckOnTheWayBack(m_driver);
+        ASSERT_TRUE(stuck == nullptr) << "stuck on the way back to " << stuck;
     }
 
     /// A new player on the main menu plays the growth-road tutorial first, when it is open, and comes back;
@@ -270,9 +197,9 @@ public:
         director.setDrawing(drawing);
     }
 
-    static constexpr char kChestShut[] = "ShakeGift/baoxiang1.png";
-    static constexpr char kAchievementTitle[] = "达成成就";
-    static constexpr char kAchievementButton[] = "确 定";
+    static constexpr const char* kChestShut = road::kChestShut;
+    static constexpr const char* kAchievementTitle = road::kAchievementTitle;
+    static constexpr const char* kAchievementButton = road::kAchievementButton;
 
 private:
     static constexpr double kPoll = 0.05;

@@ -11,6 +11,16 @@
 namespace mirvo {
 namespace {
 
+/// A picture drawn stretched again and again at one size, such as a page's backdrop or the middle of its frame, is
+/// stretched once into a texture of that size, which is then copied without stretching.
+struct StretchedCopy {
+    SDL_Rect source{};
+    int width = 0;
+    int height = 0;
+    SDL_Texture* texture = nullptr; ///< null while the stretch has been asked for only once
+    std::uint64_t lastUse = 0;
+};
+
 class SdlTexture final : public Texture {
 public:
     SdlTexture(SDL_Texture* texture, int width, int height, std::weak_ptr<bool> rendererAlive)
@@ -18,6 +28,7 @@ public:
     ~SdlTexture() override {
         // SDL frees a renderer's textures with it, so one that outlives its renderer is already gone.
         if (m_rendererAlive.lock()) {
+            dropStretched();
             SDL_DestroyTexture(m_texture);
         }
     }
@@ -28,15 +39,38 @@ public:
     int pixelHeight() const override { return m_height; }
     SDL_Texture* get() const { return m_texture; }
 
+    /// The copies of this picture stretched to the sizes it is drawn at: the renderer's, not part of the picture.
+    std::vector<StretchedCopy>& stretched() const { return m_stretched; }
+    /// Lets the copies go, when the picture is drawn into and they no longer show it.
+    void dropStretched() const {
+        for (const StretchedCopy& copy : m_stretched) {
+            if (copy.texture) {
+                SDL_DestroyTexture(copy.texture);
+            }
+        }
+        m_stretched.clear();
+    }
+
 private:
     SDL_Texture* m_texture;
     int m_width;
     int m_height;
     std::weak_ptr<bool> m_rendererAlive;
+    mutable std::vector<StretchedCopy> m_stretched;
 };
 
 SDL_Texture* native(const Texture* texture) {
     return texture ? static_cast<const SdlTexture*>(texture)->get() : nullptr;
+}
+
+/// A stretch is worth keeping for draws of at least this many pixels; smaller ones cost little either way.
+constexpr int kFewestStretchedPixels = 220 * 220;
+/// The sizes of one picture whose stretch is kept, or remembered as asked for once.
+constexpr std::size_t kMostStretchedSizes = 4;
+
+bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 } // namespace
@@ -137,6 +171,10 @@ TextureRef SdlRenderer::createTarget(int width, int height) {
 }
 
 void SdlRenderer::setTarget(Texture* target) {
+    // What is drawn into it from now on is not in its stretched copies.
+    if (target) {
+        static_cast<const SdlTexture*>(target)->dropStretched();
+    }
     SDL_SetRenderTarget(m_renderer, native(target));
 }
 
@@ -167,6 +205,10 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
             const bool opaque = blend == BlendMode::Alpha && quad.colour.a == 255 && (!texture || texture->opaque());
             if (!texture && blend == BlendMode::Alpha) {
                 fillQuad(m_renderer, quad, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            } else if (SDL_Texture* stretched = opaque || !texture ? nullptr : stretchedCopy(*texture, quad)) {
+                SdlQuad unstretched = quad;
+                unstretched.source = {0, 0, quad.destination.w, quad.destination.h};
+                copyQuad(m_renderer, stretched, unstretched, opaque ? SDL_BLENDMODE_NONE : mode);
             } else {
                 copyQuad(m_renderer, native(source), quad, opaque ? SDL_BLENDMODE_NONE : mode);
             }
@@ -183,6 +225,80 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
     SDL_SetTextureBlendMode(sdlTexture, mode);
     SDL_RenderGeometry(m_renderer, sdlTexture, converted.data(), count, indices.empty() ? nullptr : indices.data(),
                        static_cast<int>(indices.size()));
+}
+
+SDL_Texture* SdlRenderer::stretchedCopy(const Texture& texture, const SdlQuad& quad) {
+    const SDL_Rect& to = quad.destination;
+    // On the graphics card stretching costs nothing. In software, SDL stretches a blended or tinted draw into a
+    // picture of the drawn size and copies that, blended and tinted as asked, so a copy stretched beforehand draws
+    // the same pixels; but it stretches only the part that the clip and the target leave, whose edges sample
+    // differently. An opaque draw it stretches straight into the target, and a copy would save little.
+    if (m_accelerated || (quad.source.w == to.w && quad.source.h == to.h) || to.w * to.h < kFewestStretchedPixels) {
+        return nullptr;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(m_renderer);
+    SDL_Rect bounds{};
+    if (target) {
+        SDL_QueryTexture(target, nullptr, nullptr, &bounds.w, &bounds.h);
+    } else {
+        SDL_GetRendererOutputSize(m_renderer, &bounds.w, &bounds.h);
+    }
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(m_renderer, &viewport);
+    const bool clipped = SDL_RenderIsClipEnabled(m_renderer) == SDL_TRUE;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(m_renderer, &clip);
+    const SDL_Rect onTarget{to.x + viewport.x, to.y + viewport.y, to.w, to.h};
+    if (!inside(onTarget, bounds) || !inside(to, {0, 0, viewport.w, viewport.h}) || (clipped && !inside(to, clip))) {
+        return nullptr;
+    }
+
+    auto& copies = static_cast<const SdlTexture&>(texture).stretched();
+    ++m_stretchUses;
+    const auto found = std::find_if(copies.begin(), copies.end(), [&](const StretchedCopy& copy) {
+        return copy.width == to.w && copy.height == to.h && SDL_RectEquals(&copy.source, &quad.source);
+    });
+    if (found == copies.end()) {
+        // The first time, only remembered: a size that changes at every frame, as a picture that grows into view,
+        // is stretched as it is drawn.
+        if (copies.size() >= kMostStretchedSizes) {
+            const auto oldest = std::min_element(copies.begin(), copies.end(),
+                                                 [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+            if (oldest->texture) {
+                SDL_DestroyTexture(oldest->texture);
+            }
+            copies.erase(oldest);
+        }
+        copies.push_back({quad.source, to.w, to.h, nullptr, m_stretchUses});
+        return nullptr;
+    }
+    found->lastUse = m_stretchUses;
+    if (found->texture) {
+        return found->texture;
+    }
+    SDL_Texture* copy = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, to.w, to.h);
+    if (!copy) {
+        return nullptr;
+    }
+    // Stretched as SDL stretches a draw, untinted and unblended, into a target whose viewport and clip are its own;
+    // then the target drawn into goes back to its viewport and clip.
+    SDL_Texture* source = native(&texture);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(m_renderer, copy);
+    const bool stretched = SDL_RenderCopy(m_renderer, source, &quad.source, nullptr) == 0;
+    SDL_SetRenderTarget(m_renderer, target);
+    SDL_RenderSetViewport(m_renderer, &viewport);
+    SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(source, blend);
+    if (!stretched) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    found->texture = copy;
+    return copy;
 }
 
 void SdlRenderer::setClip(std::optional<Rect> pixels) {

@@ -2,13 +2,17 @@
 
 #include "engine/Backend.h"
 
+#include <cstdint>
 #include <memory>
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace mirvo {
+
+struct SdlQuad;
 
 /// Draws through SDL's 2D renderer, either into a window or into a surface in memory.
 class SdlRenderer final : public Renderer {
@@ -40,11 +44,16 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool accelerated);
 
+    /// The picture's copy stretched to the quad's size, for a quad drawn stretched at the same size before; null
+    /// when the quad is to be drawn from the picture itself.
+    SDL_Texture* stretchedCopy(const Texture& texture, const SdlQuad& quad);
+
     SDL_Renderer* m_renderer;
     SDL_Surface* m_surface; ///< owned, for the renderer in memory
     bool m_accelerated;
     std::shared_ptr<bool> m_alive; ///< textures outliving the renderer must not free into it
     TextureRef m_white;            ///< one white pixel, for plain colour
+    std::uint64_t m_stretchUses = 0;
 };
 
 } // namespace mirvo

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace mirvo {
@@ -188,6 +189,60 @@ TEST(SdlRenderer, DrawsIntoATargetThatCanThenBeDrawnAndRead) {
     EXPECT_EQ(shot.width, 16);
     EXPECT_EQ(pixel(shot, 2, 2), kRed);
     EXPECT_EQ(pixel(shot, 14, 2), kNavy);
+}
+
+TEST(SdlRenderer, DrawsAPictureStretchedAgainAndAgainAsSdlStretchesItAndAsItIsNow) {
+    auto renderer = SdlRenderer::offscreen(300, 300);
+    ASSERT_TRUE(renderer);
+    // Colour and transparency that change from pixel to pixel, so that any other sampling shows.
+    Image picture{60, 50, std::vector<std::uint8_t>(60 * 50 * 4)};
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        picture.pixels[i] = static_cast<std::uint8_t>((i * 37 + i / 240 * 11) % 256);
+    }
+    const TextureRef texture = renderer->createTexture(picture);
+    ASSERT_TRUE(texture);
+    struct Case {
+        const char* what;
+        Color4B tint;
+        BlendMode blend;
+        std::optional<Rect> clip;
+    };
+    const Case cases[] = {
+        {"blended", {255, 255, 255, 255}, BlendMode::Alpha, std::nullopt},
+        {"tinted and faded", {200, 100, 50, 180}, BlendMode::Alpha, std::nullopt},
+        {"added", {255, 255, 255, 255}, BlendMode::Additive, std::nullopt},
+        {"within a clip", {255, 255, 255, 255}, BlendMode::Alpha, Rect{{10, 10}, {280, 280}}},
+        {"cut by a clip", {255, 255, 255, 255}, BlendMode::Alpha, Rect{{100, 0}, {200, 300}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Image> shots;
+        for (int turn = 0; turn < 3; ++turn) {
+            renderer->clear(kNavy);
+            renderer->setClip(c.clip);
+            renderer->drawTriangles(texture.get(), quad(20, 30, 270, 260, c.tint), kQuadIndices, c.blend);
+            renderer->setClip(std::nullopt);
+            shots.push_back(renderer->readPixels());
+        }
+        EXPECT_EQ(shots[1].pixels, shots[0].pixels) << c.what;
+        EXPECT_EQ(shots[2].pixels, shots[0].pixels) << c.what;
+    }
+
+    // A target drawn stretched, then drawn into: what it shows now, not what it showed.
+    const TextureRef target = renderer->createTarget(40, 40);
+    ASSERT_TRUE(target);
+    for (const Color4B colour : {kRed, Color4B{0, 200, 0, 255}}) {
+        renderer->setTarget(target.get());
+        renderer->clear(colour);
+        renderer->setTarget(nullptr);
+        for (int turn = 0; turn < 3; ++turn) {
+            renderer->clear(kNavy);
+            renderer->drawTriangles(target.get(), quad(0, 0, 250, 250, {255, 255, 255, 200}), kQuadIndices,
+                                    BlendMode::Alpha);
+        }
+        const Color4B shown = pixel(renderer->readPixels(), 125, 125);
+        EXPECT_NEAR(shown.r, colour.r * 200 / 255, 2);
+        EXPECT_NEAR(shown.g, colour.g * 200 / 255, 2);
+    }
 }
 
 TEST(SdlRenderer, IgnoresDrawsThatWouldReadPastTheirVertices) {

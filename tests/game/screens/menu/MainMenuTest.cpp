@@ -2,6 +2,7 @@
 // and where each button leads.
 
 #include "BuildPaths.h"
+#include "engine/KeyInput.h"
 #include "engine/NotificationCentre.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
@@ -129,6 +130,57 @@ TEST_F(MainMenu, TheGrowthRoadTutorialPointsAtItsButtonAndKeepsTheAnnouncementsF
     EXPECT_EQ(childrenOf<newAnnouncementLayer>(menu), 0);
     EXPECT_EQ(childrenOf<NewbieGuide>(menu), 1);
     EXPECT_FALSE(Settings::getInstance()->getBool(keys::kHaveGongGao, true));
+}
+
+TEST_F(MainMenu, WhileTheGrowthRoadTutorialWaitsNoTapAnywhereNorKeyOpensAnythingButTheGrowthRoad) {
+    DataManagement::setXmlBool(keys::kHaveGongGao, true);
+    store().SetIsPVENewbieGuide(true);
+    store()._isMenuUnfolded = true;
+    MainMenuScene& menu = openMenu();
+    // Every entry of the menu and of its currency bar says that it fired, instead of opening its screen.
+    std::vector<int> fired;
+    menu.walkInDrawingOrder(
+        [&fired](Node& node) {
+            if (auto* item = dynamic_cast<MenuItem*>(&node)) {
+                item->setCallback([&fired](MenuItem& it) { fired.push_back(it.tag()); });
+            }
+        },
+        [](Node&) {});
+    const Vec2 c{540, 960};
+    const Rect hole{{0.8f * c.x - 185, 1.45f * c.y - 60}, {370, 120}};
+    const auto everywhereButTheHole = [&] {
+        for (float y = 30; y < 1920; y += 90) {
+            for (float x = 30; x < 1080; x += 90) {
+                if (!hole.contains({x, y})) {
+                    tap({x, y});
+                }
+            }
+        }
+    };
+    const auto keys = [] {
+        for (const ButtonRole role : {ButtonRole::Back, ButtonRole::Main}) {
+            keys::pressButton(role);
+            run(0.05);
+        }
+        keys::scrollFront({0, 1});
+        keys::scrollAt({540, 200}, {0, 1});
+        run(0.05);
+    };
+    const NewbieGuide* guide = store().getNewBieguidNode();
+    ASSERT_NE(guide, nullptr);
+
+    // While its story is told, and then while its finger points.
+    keys();
+    everywhereButTheHole();
+    ASSERT_TRUE(guide->isFingerShown()) << "the taps tell the story to its end";
+    keys();
+    everywhereButTheHole();
+    keys();
+    EXPECT_EQ(fired, std::vector<int>{});
+    EXPECT_EQ(director().runningScene(), scene.get());
+
+    tap({hole.origin.x + hole.size.width / 2, hole.origin.y + hole.size.height / 2});
+    EXPECT_EQ(fired, std::vector<int>{MainMenuScene::kGrowthRoad});
 }
 
 TEST_F(MainMenu, TheStripFoldsIntoTheCornerAndANewMenuStartsAsItWasLeft) {
