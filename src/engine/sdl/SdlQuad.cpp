@@ -106,8 +106,21 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
     // A triangle covers the pixels whose centres lie inside it, so its edges round to the nearest pixel edge.
     const int x = static_cast<int>(std::lround(left));
     const int y = static_cast<int>(std::lround(top));
-    const int width = static_cast<int>(std::lround(right)) - x;
-    const int height = static_cast<int>(std::lround(bottom)) - y;
+    int width = static_cast<int>(std::lround(right)) - x;
+    int height = static_cast<int>(std::lround(bottom)) - y;
+    if (nearestTexel) {
+        // Never more than half a pixel wider than drawn, so that no pixel wholly inside the triangles is left out.
+        const auto onePerTexel = [](float drawn, int texels) {
+            const float over = drawn - static_cast<float>(texels);
+            return over <= 0.5f && over >= -0.5f - kSlack;
+        };
+        if (onePerTexel(right - left, *sourceRight - *sourceLeft)) {
+            width = *sourceRight - *sourceLeft;
+        }
+        if (onePerTexel(bottom - top, *sourceBottom - *sourceTop)) {
+            height = *sourceBottom - *sourceTop;
+        }
+    }
     if (width <= 0 || height <= 0) {
         return std::nullopt;
     }
@@ -138,6 +151,39 @@ std::optional<std::vector<SdlQuad>> uprightQuads(std::span<const Vertex> vertice
         quads.push_back(*quad);
     }
     return quads;
+}
+
+std::optional<SdlSplitQuad> splitOverOpaque(const SdlQuad& quad, const TexelRect& opaque, int leastArea) {
+    const SDL_Rect& source = quad.source;
+    const SDL_Rect& destination = quad.destination;
+    if (opaque.empty() || source.w != destination.w || source.h != destination.h || quad.colour.r != 255 ||
+        quad.colour.g != 255 || quad.colour.b != 255 || quad.colour.a != 255) {
+        return std::nullopt;
+    }
+    const int left = std::max(source.x, opaque.x);
+    const int top = std::max(source.y, opaque.y);
+    const int right = std::min(source.x + source.w, opaque.x + opaque.width);
+    const int bottom = std::min(source.y + source.h, opaque.y + opaque.height);
+    if (right <= left || bottom <= top || static_cast<long>(right - left) * (bottom - top) < leastArea) {
+        return std::nullopt;
+    }
+    // A part of the source, in texels, and where a 1:1 copy puts it.
+    const auto part = [&quad](int x, int y, int w, int h) {
+        return SdlQuad{{x, y, w, h}, {quad.destination.x + x - quad.source.x, quad.destination.y + y - quad.source.y, w, h},
+                       quad.colour};
+    };
+    SdlSplitQuad split{part(left, top, right - left, bottom - top), {}, 0};
+    const auto band = [&split, &part](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) {
+            split.bands[static_cast<std::size_t>(split.bandCount++)] = part(x, y, w, h);
+        }
+    };
+    // Above and below across the whole width; beside it, between them.
+    band(source.x, source.y, source.w, top - source.y);
+    band(source.x, bottom, source.w, source.y + source.h - bottom);
+    band(source.x, top, left - source.x, bottom - top);
+    band(right, top, source.x + source.w - right, bottom - top);
+    return split;
 }
 
 void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SdlQuad& quad, SDL_BlendMode blend) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,7 +23,9 @@ struct SdlQuad {
 /// The rectangle that the triangles draw, or nullopt when they are anything else: rotated, skewed, flipped,
 /// sampling between texels, of several colours, or not exactly two triangles over four corners. A draw of plain
 /// colour (`plain`) samples one colour whatever its texture coordinates say, and copies the whole texture.
-/// With `nearestTexel`, a coordinate between two texels takes the nearest rather than refusing the draw.
+/// With `nearestTexel`, for a picture that was shrunk as it was loaded, a coordinate between two texels takes the
+/// nearest rather than refusing the draw, and a side drawn within half a pixel of its texels' count is copied 1:1:
+/// the shrinking rounded the picture's size to whole pixels, and stretching it by that pixel only blurs it.
 std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<const int> indices, int textureWidth,
                                    int textureHeight, bool plain = false, bool nearestTexel = false);
 
@@ -31,6 +34,19 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
 std::optional<std::vector<SdlQuad>> uprightQuads(std::span<const Vertex> vertices, std::span<const int> indices,
                                                  int textureWidth, int textureHeight, bool plain = false,
                                                  bool nearestTexel = false);
+
+/// A copy of a texture over an opaque area of it, as a copy of that part without blending and blended copies of the
+/// bands around it, which together draw the pixels of the one blended copy.
+struct SdlSplitQuad {
+    SdlQuad inside;
+    std::array<SdlQuad, 4> bands;
+    int bandCount = 0;
+};
+
+/// The quad split over the texels of `opaque`, all fully opaque, or nullopt when it cannot be split exactly or is
+/// not worth it: it must copy its texels 1:1 and untinted, and the opaque part within it must be at least
+/// `leastArea` pixels.
+std::optional<SdlSplitQuad> splitOverOpaque(const SdlQuad& quad, const TexelRect& opaque, int leastArea);
 
 /// A clip rectangle in whole pixels, each edge rounded to the nearest.
 SDL_Rect toPixels(const Rect& rect);

@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlRenderer.h"
 
+#include "engine/TextureMemory.h"
 #include "engine/sdl/SdlQuad.h"
 
 #include <SDL.h>
@@ -167,6 +168,14 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
             const bool opaque = blend == BlendMode::Alpha && quad.colour.a == 255 && (!texture || texture->opaque());
             if (!texture && blend == BlendMode::Alpha) {
                 fillQuad(m_renderer, quad, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            } else if (const auto split = !opaque && blend == BlendMode::Alpha
+                                              ? splitOverOpaque(quad, texture->opaqueArea(), kLeastOpaqueArea)
+                                              : std::nullopt) {
+                // A pixel of alpha 255 blended is the pixel itself, so its opaque part is copied instead.
+                copyQuad(m_renderer, native(source), split->inside, SDL_BLENDMODE_NONE);
+                for (int band = 0; band < split->bandCount; ++band) {
+                    copyQuad(m_renderer, native(source), split->bands[static_cast<std::size_t>(band)], mode);
+                }
             } else {
                 copyQuad(m_renderer, native(source), quad, opaque ? SDL_BLENDMODE_NONE : mode);
             }
