@@ -121,7 +121,8 @@ void MirrorRenderer::drawTriangles(const Texture* texture, std::span<const Verte
     call.blend = mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (const auto quads =
             uprightQuads(vertices, indices, texture ? texture->pixelWidth() : 1, texture ? texture->pixelHeight() : 1,
-                         texture == nullptr, texture && texture->shrunk())) {
+                         texture == nullptr, texture && texture->shrunk(),
+                         texture && texture->shrunk() && splitsOverOpaque(texture, blend))) {
         // As the game's renderer does: opaque rectangles copied without blending, plain ones filled, the opaque part of
         // a picture translucent about its edges copied apart.
         for (const SdlQuad& quad : *quads) {
@@ -131,7 +132,7 @@ void MirrorRenderer::drawTriangles(const Texture* texture, std::span<const Verte
                          : mode == BlendMode::Additive ? SDL_BLENDMODE_ADD
                                                        : SDL_BLENDMODE_BLEND;
             call.quad = quad;
-            if (const auto split = !opaque && texture && blend == BlendMode::Alpha
+            if (const auto split = !opaque && splitsOverOpaque(texture, blend)
                                        ? splitOverOpaque(quad, texture->opaqueArea(), kLeastOpaqueArea)
                                        : std::nullopt) {
                 const SDL_BlendMode around = call.blend;

@@ -27,7 +27,7 @@ std::optional<int> texel(float coordinate, int size, bool nearest) {
 } // namespace
 
 std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<const int> indices, int textureWidth,
-                                   int textureHeight, bool plain, bool nearestTexel) {
+                                   int textureHeight, bool plain, bool nearestTexel, bool oneToOne) {
     if (vertices.size() != 4 || indices.size() != 6 ||
         std::any_of(indices.begin(), indices.end(), [](int index) { return index < 0 || index > 3; })) {
         return std::nullopt;
@@ -108,7 +108,7 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
     const int y = static_cast<int>(std::lround(top));
     int width = static_cast<int>(std::lround(right)) - x;
     int height = static_cast<int>(std::lround(bottom)) - y;
-    if (nearestTexel) {
+    if (oneToOne) {
         // Never more than half a pixel wider than drawn, so that no pixel wholly inside the triangles is left out.
         const auto onePerTexel = [](float drawn, int texels) {
             const float over = drawn - static_cast<float>(texels);
@@ -130,7 +130,8 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
 }
 
 std::optional<std::vector<SdlQuad>> uprightQuads(std::span<const Vertex> vertices, std::span<const int> indices,
-                                                 int textureWidth, int textureHeight, bool plain, bool nearestTexel) {
+                                                 int textureWidth, int textureHeight, bool plain, bool nearestTexel,
+                                                 bool oneToOne) {
     const std::size_t count = vertices.size() / 4;
     if (count == 0 || vertices.size() != 4 * count || indices.size() != 6 * count) {
         return std::nullopt;
@@ -144,7 +145,7 @@ std::optional<std::vector<SdlQuad>> uprightQuads(std::span<const Vertex> vertice
             own[i] = indices[6 * q + i] - static_cast<int>(4 * q);
         }
         const auto quad =
-            uprightQuad(vertices.subspan(4 * q, 4), own, textureWidth, textureHeight, plain, nearestTexel);
+            uprightQuad(vertices.subspan(4 * q, 4), own, textureWidth, textureHeight, plain, nearestTexel, oneToOne);
         if (!quad) {
             return std::nullopt;
         }
