@@ -6,8 +6,9 @@ from . import palette
 
 def settle(image, backing, opacity):
     """Makes opaque, in place, the pixels that show the picture at its stated opacity, their colour mixed over
-    `backing` (a colour code) as drawing them over it would. The thinner pixels, where an antialiased edge, a rounded
-    corner or a shadow lets the picture's own surroundings through, stay as drawn."""
+    `backing` (a colour code) as drawing them over it would, rounded down as the game's blending rounds. The thinner
+    pixels, where an antialiased edge, a rounded corner or a shadow lets the picture's own surroundings through,
+    stay as drawn."""
     under = palette.rgb(backing)
     # The alpha that a pixel wholly covered by a picture drawn at this opacity gets; a pixel a little thinner
     # is the picture's edge.
@@ -18,5 +19,5 @@ def settle(image, backing, opacity):
         if alpha < full or alpha == 255:
             continue
         for channel in range(3):
-            pixels[at + channel] = (alpha * pixels[at + channel] + (255 - alpha) * under[channel] + 127) // 255
+            pixels[at + channel] = (alpha * pixels[at + channel] + (255 - alpha) * under[channel]) // 255
         pixels[at + 3] = 255
