@@ -136,7 +136,9 @@ TEST_F(LabelTest, TextShowsInTheLabelsColourThroughEveryChangeAndIsCopiedUntinte
         const Color4B vertex = call.vertices.at(0).color;
         for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
             if (image.pixels[i + 3] == 255) {
-                const auto times = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a * b / 255); };
+                const auto times = [](std::uint8_t a, std::uint8_t b) {
+                    return static_cast<std::uint8_t>(a * b / 255);
+                };
                 return Shown{{times(image.pixels[i], vertex.r), times(image.pixels[i + 1], vertex.g),
                               times(image.pixels[i + 2], vertex.b)},
                              vertex.r != 255 || vertex.g != 255 || vertex.b != 255};
@@ -152,9 +154,19 @@ TEST_F(LabelTest, TextShowsInTheLabelsColourThroughEveryChangeAndIsCopiedUntinte
     };
     const Step steps[] = {
         {"set in its colour", [] {}, {255, 200, 0}, false},
-        {"recoloured", [&] { label->setColor({0, 0, 255}); }, {0, 0, 255}, false},
+        {"recoloured",
+         [&] {
+             label->setColor({0, 0, 255});
+         },
+         {0, 0, 255},
+         false},
         {"white again", [&] { label->setColor({}); }, {255, 255, 255}, false},
-        {"recoloured from white", [&] { label->setColor({0, 255, 0}); }, {0, 255, 0}, true},
+        {"recoloured from white",
+         [&] {
+             label->setColor({0, 255, 0});
+         },
+         {0, 255, 0},
+         true},
         {"its text set again", [&] { label->setText("色色"); }, {0, 255, 0}, false},
     };
     for (const Step& step : steps) {

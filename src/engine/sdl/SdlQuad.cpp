@@ -170,7 +170,8 @@ std::optional<SdlSplitQuad> splitOverOpaque(const SdlQuad& quad, const TexelRect
     }
     // A part of the source, in texels, and where a 1:1 copy puts it.
     const auto part = [&quad](int x, int y, int w, int h) {
-        return SdlQuad{{x, y, w, h}, {quad.destination.x + x - quad.source.x, quad.destination.y + y - quad.source.y, w, h},
+        return SdlQuad{{x, y, w, h},
+                       {quad.destination.x + x - quad.source.x, quad.destination.y + y - quad.source.y, w, h},
                        quad.colour};
     };
     SdlSplitQuad split{part(left, top, right - left, bottom - top), {}, 0};

@@ -76,8 +76,8 @@ TEST(OpaqueArea, HoldsOnlyOpaquePixelsAndMostOfAFrameTranslucentAboutItsEdges) {
          [](int x, int y) { return x >= 90 && x < 100 && y >= 30 && y < 60 ? 0.5f : 1.0f; }, 80 * kHeight},
         {"a speck of glass off the centre's row and column",
          [](int x, int y) { return x == 100 && y == 60 ? 0.9f : 1.0f; }, kWidth * 45},
-        {"a ring: its centre is clear", [](int x, int y) { return std::abs(x - 80) < 20 && std::abs(y - 45) < 20 ? 0 : 1; },
-         0},
+        {"a ring: its centre is clear",
+         [](int x, int y) { return std::abs(x - 80) < 20 && std::abs(y - 45) < 20 ? 0 : 1; }, 0},
         {"a translucent body, as a frame baked at its opacity", [](int, int) { return 0.92f; }, 0},
     };
     for (const Case& each : cases) {
@@ -110,9 +110,8 @@ TEST(OpaqueArea, AFrameWhoseOpaquePartIsCopiedApartDrawsThePixelsOfOneBlendedCop
     auto renderer = SdlRenderer::offscreen(kWidth, kHeight);
     ASSERT_TRUE(renderer);
     // A gradient beneath, as the page's panel is, with a translucent corner of its own.
-    const TextureRef backdrop = renderer->createTexture(picture(kWidth, kHeight, [](int x, int y) {
-        return x < 20 && y < 20 ? 0.5f : 1.0f;
-    }));
+    const TextureRef backdrop =
+        renderer->createTexture(picture(kWidth, kHeight, [](int x, int y) { return x < 20 && y < 20 ? 0.5f : 1.0f; }));
     const Image frame = picture(120, 70, [](int x, int y) { return roundedFrame(120, 70, 17, x, y); });
     const TextureRef split = renderer->createTexture(frame);
     split->setOpaqueArea(opaqueArea(frame));
@@ -129,13 +128,19 @@ TEST(OpaqueArea, AFrameWhoseOpaquePartIsCopiedApartDrawsThePixelsOfOneBlendedCop
     std::vector<Case> cases;
     for (const float fraction : {0.0f, 0.25f, 0.5f, 0.75f}) {
         cases.push_back({"placed at " + std::to_string(fraction) + " of a pixel",
-                         {{30 + fraction, 40 + fraction}, {120, 70}}, {{0, 0}, {1, 1}}, std::nullopt});
+                         {{30 + fraction, 40 + fraction}, {120, 70}},
+                         {{0, 0}, {1, 1}},
+                         std::nullopt});
     }
     cases.push_back({"over the target's edges", {{-30.5f, 120}, {120, 70}}, {{0, 0}, {1, 1}}, std::nullopt});
-    cases.push_back(
-        {"within a clip that cuts through its middle", {{40, 20}, {120, 70}}, {{0, 0}, {1, 1}}, Rect{{70, 50}, {60, 80}}});
-    cases.push_back({"a frame of it cut through its opaque part, as an atlas's", {{50.5f, 30.25f}, {90, 40}},
-                     {{0.25f, 1.0f / 7}, {0.75f, 4.0f / 7}}, std::nullopt});
+    cases.push_back({"within a clip that cuts through its middle",
+                     {{40, 20}, {120, 70}},
+                     {{0, 0}, {1, 1}},
+                     Rect{{70, 50}, {60, 80}}});
+    cases.push_back({"a frame of it cut through its opaque part, as an atlas's",
+                     {{50.5f, 30.25f}, {90, 40}},
+                     {{0.25f, 1.0f / 7}, {0.75f, 4.0f / 7}},
+                     std::nullopt});
     for (const Case& each : cases) {
         std::array<Image, 2> shots;
         for (std::size_t k = 0; k < 2; ++k) {
@@ -178,8 +183,8 @@ TEST(OpaqueArea, AShrunkFrameDrawnWithinHalfAPixelOfItsSizeIsCopied1To1AndStillD
             renderer->drawTriangles(backdrop.get(), quad({{0, 0}, {kWidth, kHeight}}, {{0, 0}, {1, 1}}), kQuadIndices,
                                     BlendMode::Alpha);
             // One blended copy at its own size, its corner where the drawn corner rounds to.
-            const Rect place = k == 0 ? Rect{corner, {120.5f, 70.5f}}
-                                      : Rect{{std::round(corner.x), std::round(corner.y)}, {120, 70}};
+            const Rect place =
+                k == 0 ? Rect{corner, {120.5f, 70.5f}} : Rect{{std::round(corner.x), std::round(corner.y)}, {120, 70}};
             renderer->drawTriangles((k == 0 ? split : whole).get(), quad(place, {{0, 0}, {1, 1}}), kQuadIndices,
                                     BlendMode::Alpha);
             shots[k] = renderer->readPixels();
