@@ -18,7 +18,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from artlib import atlas, catalogue, png, render, sheet  # noqa: E402
+from artlib import atlas, backing, catalogue, palette, png, render, sheet  # noqa: E402
 
 STATE = ".bake-art"
 
@@ -39,8 +39,11 @@ def write_atomically(path, data):
 
 
 def bake_picture(row, art_dir, out_dir, cache_dir):
-    data = render.render(row, art_dir, cache_dir)
-    write_atomically(out_dir / row.path, png.encode(png.decode(data)))
+    image = png.decode(render.render(row, art_dir, cache_dir))
+    # `over=COLOUR`: the picture always lies on the middle of that colour's gradient.
+    if "over" in row.params:
+        backing.settle(image, palette.colour(row.params["over"]), float(row.params.get("opacity", 1)))
+    write_atomically(out_dir / row.path, png.encode(image))
     return row.path
 
 

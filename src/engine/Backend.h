@@ -27,6 +27,17 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
+/// A rectangle of a texture's pixels, from its top-left corner.
+struct TexelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    constexpr bool operator==(const TexelRect&) const = default;
+};
+
 /// A picture uploaded to the renderer.
 class Texture {
 public:
@@ -53,6 +64,10 @@ public:
     /// Every pixel fully opaque: whatever it covers need not be drawn.
     bool opaque() const { return m_opaque; }
     void setOpaque(bool opaque) { m_opaque = opaque; }
+    /// A rectangle of its pixels that are all fully opaque, in a picture that is translucent only about its edges
+    /// (rounded corners, an antialiased rim): a copy of it need not blend there. Empty when none was looked for.
+    const TexelRect& opaqueArea() const { return m_opaqueArea; }
+    void setOpaqueArea(const TexelRect& area) { m_opaqueArea = area; }
 
 private:
     static std::uint64_t nextSerial() {
@@ -64,6 +79,7 @@ private:
     int m_pictureWidth = 0;
     int m_pictureHeight = 0;
     bool m_opaque = false;
+    TexelRect m_opaqueArea;
 };
 using TextureRef = std::shared_ptr<Texture>;
 

@@ -47,6 +47,19 @@ void paint(Image& image, const std::vector<std::uint8_t>& alpha, Color4B colour)
     }
 }
 
+/// Multiplies the image's colours by the tint, as drawing it tinted would.
+void tint(Image& image, Color3B colour) {
+    if (colour == Color3B{}) {
+        return;
+    }
+    const std::uint8_t channels[3] = {colour.r, colour.g, colour.b};
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            image.pixels[i + c] = static_cast<std::uint8_t>((image.pixels[i + c] * channels[c] + 127) / 255);
+        }
+    }
+}
+
 std::vector<std::uint8_t> shifted(const std::vector<std::uint8_t>& mask, int width, int height, int dx, int dy) {
     std::vector<std::uint8_t> out(mask.size());
     for (int y = 0; y < height; ++y) {
@@ -235,11 +248,15 @@ void Label::relayout() {
 void Label::draw(DrawContext& context, const Transform& toScene) {
     // A window of another size shows the text at another scale.
     const float scale = TextureCache::getInstance()->drawnScale();
-    if (m_textureDirty || scale != m_textureScale) {
+    const Color3B colour = color();
+    // The text is tinted as it is set; a label recoloured later is tinted as it is drawn, unless that would have to
+    // undo another tint.
+    if (m_textureDirty || scale != m_textureScale || (colour != m_textureTint && m_textureTint != Color3B{})) {
         m_textureDirty = false;
         m_textureScale = scale;
+        m_textureTint = colour;
         m_texture.reset();
-        const std::string key = fmt::format("{}|{}", scale, cacheKey());
+        const std::string key = fmt::format("{}|{},{},{}|{}", scale, colour.r, colour.g, colour.b, cacheKey());
         auto& shared = sharedTextures();
         if (auto found = shared.find(key); found != shared.end()) {
             m_texture = found->second.lock();
@@ -267,6 +284,7 @@ void Label::draw(DrawContext& context, const Transform& toScene) {
                     paint(image, dilated(mask, width, height, m_outlineWidth), *m_outline);
                 }
                 paint(image, mask, {255, 255, 255, 255});
+                tint(image, colour);
                 m_texture = shrunkUpload(image, scale);
                 ++rasterised;
                 if (m_texture) {
@@ -281,9 +299,9 @@ void Label::draw(DrawContext& context, const Transform& toScene) {
     if (!m_texture || opacity() == 0) {
         return;
     }
-    const Color3B tint = color();
+    const Color3B drawnTint = colour == m_textureTint ? Color3B{} : colour;
     context.drawQuad(m_texture.get(), {{0, 0}, {1, 1}}, toScene, {{0, 0}, contentSize()},
-                     {tint.r, tint.g, tint.b, opacity()});
+                     {drawnTint.r, drawnTint.g, drawnTint.b, opacity()});
 }
 
 } // namespace mirvo

@@ -10,7 +10,9 @@ namespace mirvo {
 
 /// A line or block of text in one of the game's faces, Chinese included. Laid out at once, so its size is known
 /// as soon as its text is set; drawn into one texture only when something about it changed, and labels that
-/// look the same share that texture. The colour tints the text (and any outline and shadow with it).
+/// look the same share that texture. The colour tints the text (and any outline and shadow with it): the texture is
+/// drawn in the label's colour when its text is set, since a tinted copy costs several times an untinted one in
+/// software, and a label recoloured later is tinted as it is drawn.
 class Label : public Node {
 public:
     Label(std::string text, float fontSize, FontFace face = FontFace::Regular);
@@ -58,6 +60,7 @@ private:
     int m_lineCount = 0;
     bool m_textureDirty = true;
     float m_textureScale = 1; ///< the window's scale that the texture was shrunk to
+    Color3B m_textureTint;    ///< the colour that the texture's pixels were drawn in
     TextureRef m_texture;
 };
 

@@ -2,8 +2,10 @@
 
 #include "engine/Platform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 namespace mirvo {
 namespace {
@@ -46,6 +48,69 @@ bool isOpaque(const Image& image) {
     return true;
 }
 
+TexelRect opaqueArea(const Image& image) {
+    if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4 ||
+        static_cast<long>(image.width) * image.height < kLeastOpaqueArea) {
+        return {};
+    }
+    const int width = image.width;
+    const int centreX = width / 2;
+    const int centreY = image.height / 2;
+    const auto opaqueAt = [&image, width](int x, int y) {
+        return image.pixels[(static_cast<std::size_t>(y) * width + x) * 4 + 3] == 255;
+    };
+    // Each row's run of opaque pixels through the centre column, for the rows whose centre pixel is opaque.
+    struct Run {
+        int left;
+        int right; ///< one past
+    };
+    const auto runOf = [&opaqueAt, width, centreX](int y) {
+        Run run{centreX, centreX + 1};
+        while (run.left > 0 && opaqueAt(run.left - 1, y)) {
+            --run.left;
+        }
+        while (run.right < width && opaqueAt(run.right, y)) {
+            ++run.right;
+        }
+        return run;
+    };
+    if (!opaqueAt(centreX, centreY)) {
+        return {};
+    }
+    // Grown from the centre row a row at a time, up or down, to whichever side keeps it wider; the largest seen.
+    int top = centreY;
+    int bottom = centreY + 1;
+    Run span = runOf(centreY);
+    TexelRect best{span.left, top, span.right - span.left, 1};
+    std::optional<Run> above = top > 0 && opaqueAt(centreX, top - 1) ? std::optional(runOf(top - 1)) : std::nullopt;
+    std::optional<Run> below =
+        bottom < image.height && opaqueAt(centreX, bottom) ? std::optional(runOf(bottom)) : std::nullopt;
+    const auto narrowed = [&span](const Run& run) {
+        return Run{std::max(span.left, run.left), std::min(span.right, run.right)};
+    };
+    while (above || below) {
+        const int upWidth = above ? narrowed(*above).right - narrowed(*above).left : -1;
+        const int downWidth = below ? narrowed(*below).right - narrowed(*below).left : -1;
+        if (upWidth >= downWidth) {
+            span = narrowed(*above);
+            --top;
+            above = top > 0 && opaqueAt(centreX, top - 1) ? std::optional(runOf(top - 1)) : std::nullopt;
+        } else {
+            span = narrowed(*below);
+            ++bottom;
+            below = bottom < image.height && opaqueAt(centreX, bottom) ? std::optional(runOf(bottom)) : std::nullopt;
+        }
+        const int height = bottom - top;
+        if (static_cast<long>(span.right - span.left) * height > static_cast<long>(best.width) * best.height) {
+            best = {span.left, top, span.right - span.left, height};
+        }
+    }
+    if (static_cast<long>(best.width) * best.height < kLeastOpaqueArea) {
+        return {};
+    }
+    return best;
+}
+
 TextureRef uploadTexture(const Image& image) {
     Renderer* renderer = platform().renderer;
     if (!renderer || image.empty()) {
@@ -53,7 +118,9 @@ TextureRef uploadTexture(const Image& image) {
     }
     TextureRef texture = counted(renderer->createTexture(image));
     if (texture) {
-        texture->setOpaque(isOpaque(image));
+        const bool opaque = isOpaque(image);
+        texture->setOpaque(opaque);
+        texture->setOpaqueArea(opaque ? TexelRect{0, 0, image.width, image.height} : opaqueArea(image));
     }
     return texture;
 }

@@ -1,5 +1,7 @@
 #include "MirrorRenderer.h"
 
+#include "engine/TextureMemory.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -119,8 +121,10 @@ void MirrorRenderer::drawTriangles(const Texture* texture, std::span<const Verte
     call.blend = mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (const auto quads =
             uprightQuads(vertices, indices, texture ? texture->pixelWidth() : 1, texture ? texture->pixelHeight() : 1,
-                         texture == nullptr, texture && texture->shrunk())) {
-        // As the game's renderer does: opaque rectangles copied without blending, plain ones filled.
+                         texture == nullptr, texture && texture->shrunk(),
+                         texture && texture->shrunk() && splitsOverOpaque(texture, blend))) {
+        // As the game's renderer does: opaque rectangles copied without blending, plain ones filled, the opaque part of
+        // a picture translucent about its edges copied apart.
         for (const SdlQuad& quad : *quads) {
             const bool opaque = blend == BlendMode::Alpha && quad.colour.a == 255 && (!texture || texture->opaque());
             call.kind = !texture && blend == BlendMode::Alpha ? Call::Kind::Fill : Call::Kind::Copy;
@@ -128,6 +132,20 @@ void MirrorRenderer::drawTriangles(const Texture* texture, std::span<const Verte
                          : mode == BlendMode::Additive ? SDL_BLENDMODE_ADD
                                                        : SDL_BLENDMODE_BLEND;
             call.quad = quad;
+            if (const auto split = !opaque && splitsOverOpaque(texture, blend)
+                                       ? splitOverOpaque(quad, texture->opaqueArea(), kLeastOpaqueArea)
+                                       : std::nullopt) {
+                const SDL_BlendMode around = call.blend;
+                call.quad = split->inside;
+                call.blend = SDL_BLENDMODE_NONE;
+                current().push_back(call);
+                call.blend = around;
+                for (int band = 0; band < split->bandCount; ++band) {
+                    call.quad = split->bands[static_cast<std::size_t>(band)];
+                    current().push_back(call);
+                }
+                continue;
+            }
             current().push_back(call);
         }
         return;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace mirvo {
 namespace {
 
@@ -112,6 +115,67 @@ TEST_F(LabelTest, FrameWithNothingChangedRasterisesNoTextAndEqualLabelsShareATex
     first->setText("不同");
     Director::getInstance()->step(0);
     EXPECT_EQ(Label::rasterisedCount(), rasterised + 1);
+}
+
+TEST_F(LabelTest, TextShowsInTheLabelsColourThroughEveryChangeAndIsCopiedUntintedOnceItsTextIsSetInIt) {
+    auto label = Label::create("色", 20);
+    label->setColor({255, 200, 0});
+    scene->addChild(label);
+    struct Shown {
+        Color3B colour;
+        bool tinted; ///< tinted as it is drawn
+    };
+    // The colour of a wholly covered pixel of the text as drawn: the texture's times the vertices'.
+    const auto shown = [&]() -> std::optional<Shown> {
+        Director::getInstance()->step(0);
+        if (platform.renderer.frame.size() != 1) {
+            return std::nullopt;
+        }
+        const testing::DrawCall& call = platform.renderer.frame[0];
+        const Image& image = static_cast<const testing::FakeTexture*>(call.texture)->image;
+        const Color4B vertex = call.vertices.at(0).color;
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+            if (image.pixels[i + 3] == 255) {
+                const auto times = [](std::uint8_t a, std::uint8_t b) {
+                    return static_cast<std::uint8_t>(a * b / 255);
+                };
+                return Shown{{times(image.pixels[i], vertex.r), times(image.pixels[i + 1], vertex.g),
+                              times(image.pixels[i + 2], vertex.b)},
+                             vertex.r != 255 || vertex.g != 255 || vertex.b != 255};
+            }
+        }
+        return std::nullopt;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Color3B colour;
+        bool tinted;
+    };
+    const Step steps[] = {
+        {"set in its colour", [] {}, {255, 200, 0}, false},
+        {"recoloured",
+         [&] {
+             label->setColor({0, 0, 255});
+         },
+         {0, 0, 255},
+         false},
+        {"white again", [&] { label->setColor({}); }, {255, 255, 255}, false},
+        {"recoloured from white",
+         [&] {
+             label->setColor({0, 255, 0});
+         },
+         {0, 255, 0},
+         true},
+        {"its text set again", [&] { label->setText("色色"); }, {0, 255, 0}, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const auto drawn = shown();
+        ASSERT_TRUE(drawn) << step.what;
+        EXPECT_EQ(drawn->colour, step.colour) << step.what;
+        EXPECT_EQ(drawn->tinted, step.tinted) << step.what;
+    }
 }
 
 TEST_F(LabelTest, TextIsShrunkOnceToTheWindowsScaleAndSetAgainWhenTheWindowGrows) {

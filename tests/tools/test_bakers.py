@@ -109,6 +109,24 @@ class PngTest(unittest.TestCase):
         self.assertEqual(png.size_of(again), (width, height))
 
 
+class BackingTest(unittest.TestCase):
+    def test_a_picture_on_one_colour_is_opaque_where_it_shows_at_its_opacity_and_keeps_its_edges(self):
+        from artlib import backing
+        # Body pixels at the stated opacity (235 of 255 for 0.92), an antialiased edge, a clear corner, and one
+        # pixel already opaque.
+        pixels = [(200, 40, 90, 235), (0, 255, 30, 235), (95, 134, 231, 118), (0, 0, 0, 0), (10, 20, 30, 255)]
+        image = png.Image(len(pixels), 1, bytes(channel for pixel in pixels for channel in pixel))
+        backing.settle(image, "#20306f", 0.92)
+        under = (0x20, 0x30, 0x6f)
+        settled = [tuple(image.pixels[4 * k:4 * k + 4]) for k in range(len(pixels))]
+        for before, after in zip(pixels[:2], settled[:2]):
+            blended = [before[3] / 255 * c + (1 - before[3] / 255) * u for c, u in zip(before[:3], under)]
+            self.assertEqual(after[3], 255)
+            for channel, wanted in zip(after[:3], blended):
+                self.assertLessEqual(abs(channel - wanted), 1, f"{before} over {under} gave {after}")
+        self.assertEqual(settled[2:], pixels[2:])
+
+
 class CatalogueTest(unittest.TestCase):
     def test_a_bad_line_is_reported_with_its_file_and_line(self):
         cases = {

@@ -22,7 +22,8 @@ PALETTE = {
 }
 
 
-def _rgb(code):
+def rgb(code):
+    """The red, green and blue of a colour code."""
     code = code.lstrip("#")
     return tuple(int(code[i:i + 2], 16) for i in (0, 2, 4))
 
@@ -53,7 +54,7 @@ def colour(name):
 
 
 def mix(a, b, t):
-    ra, rb = _rgb(a), _rgb(b)
+    ra, rb = rgb(a), rgb(b)
     return _code(x + (y - x) * t for x, y in zip(ra, rb))
 
 

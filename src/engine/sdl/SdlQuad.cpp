@@ -27,7 +27,7 @@ std::optional<int> texel(float coordinate, int size, bool nearest) {
 } // namespace
 
 std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<const int> indices, int textureWidth,
-                                   int textureHeight, bool plain, bool nearestTexel) {
+                                   int textureHeight, bool plain, bool nearestTexel, bool oneToOne) {
     if (vertices.size() != 4 || indices.size() != 6 ||
         std::any_of(indices.begin(), indices.end(), [](int index) { return index < 0 || index > 3; })) {
         return std::nullopt;
@@ -106,8 +106,21 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
     // A triangle covers the pixels whose centres lie inside it, so its edges round to the nearest pixel edge.
     const int x = static_cast<int>(std::lround(left));
     const int y = static_cast<int>(std::lround(top));
-    const int width = static_cast<int>(std::lround(right)) - x;
-    const int height = static_cast<int>(std::lround(bottom)) - y;
+    int width = static_cast<int>(std::lround(right)) - x;
+    int height = static_cast<int>(std::lround(bottom)) - y;
+    if (oneToOne) {
+        // Never more than half a pixel wider than drawn, so that no pixel wholly inside the triangles is left out.
+        const auto onePerTexel = [](float drawn, int texels) {
+            const float over = drawn - static_cast<float>(texels);
+            return over <= 0.5f && over >= -0.5f - kSlack;
+        };
+        if (onePerTexel(right - left, *sourceRight - *sourceLeft)) {
+            width = *sourceRight - *sourceLeft;
+        }
+        if (onePerTexel(bottom - top, *sourceBottom - *sourceTop)) {
+            height = *sourceBottom - *sourceTop;
+        }
+    }
     if (width <= 0 || height <= 0) {
         return std::nullopt;
     }
@@ -117,7 +130,8 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
 }
 
 std::optional<std::vector<SdlQuad>> uprightQuads(std::span<const Vertex> vertices, std::span<const int> indices,
-                                                 int textureWidth, int textureHeight, bool plain, bool nearestTexel) {
+                                                 int textureWidth, int textureHeight, bool plain, bool nearestTexel,
+                                                 bool oneToOne) {
     const std::size_t count = vertices.size() / 4;
     if (count == 0 || vertices.size() != 4 * count || indices.size() != 6 * count) {
         return std::nullopt;
@@ -131,13 +145,47 @@ std::optional<std::vector<SdlQuad>> uprightQuads(std::span<const Vertex> vertice
             own[i] = indices[6 * q + i] - static_cast<int>(4 * q);
         }
         const auto quad =
-            uprightQuad(vertices.subspan(4 * q, 4), own, textureWidth, textureHeight, plain, nearestTexel);
+            uprightQuad(vertices.subspan(4 * q, 4), own, textureWidth, textureHeight, plain, nearestTexel, oneToOne);
         if (!quad) {
             return std::nullopt;
         }
         quads.push_back(*quad);
     }
     return quads;
+}
+
+std::optional<SdlSplitQuad> splitOverOpaque(const SdlQuad& quad, const TexelRect& opaque, int leastArea) {
+    const SDL_Rect& source = quad.source;
+    const SDL_Rect& destination = quad.destination;
+    if (opaque.empty() || source.w != destination.w || source.h != destination.h || quad.colour.r != 255 ||
+        quad.colour.g != 255 || quad.colour.b != 255 || quad.colour.a != 255) {
+        return std::nullopt;
+    }
+    const int left = std::max(source.x, opaque.x);
+    const int top = std::max(source.y, opaque.y);
+    const int right = std::min(source.x + source.w, opaque.x + opaque.width);
+    const int bottom = std::min(source.y + source.h, opaque.y + opaque.height);
+    if (right <= left || bottom <= top || static_cast<long>(right - left) * (bottom - top) < leastArea) {
+        return std::nullopt;
+    }
+    // A part of the source, in texels, and where a 1:1 copy puts it.
+    const auto part = [&quad](int x, int y, int w, int h) {
+        return SdlQuad{{x, y, w, h},
+                       {quad.destination.x + x - quad.source.x, quad.destination.y + y - quad.source.y, w, h},
+                       quad.colour};
+    };
+    SdlSplitQuad split{part(left, top, right - left, bottom - top), {}, 0};
+    const auto band = [&split, &part](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) {
+            split.bands[static_cast<std::size_t>(split.bandCount++)] = part(x, y, w, h);
+        }
+    };
+    // Above and below across the whole width; beside it, between them.
+    band(source.x, source.y, source.w, top - source.y);
+    band(source.x, bottom, source.w, source.y + source.h - bottom);
+    band(source.x, top, left - source.x, bottom - top);
+    band(right, top, source.x + source.w - right, bottom - top);
+    return split;
 }
 
 void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SdlQuad& quad, SDL_BlendMode blend) {

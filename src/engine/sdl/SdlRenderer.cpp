@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlRenderer.h"
 
+#include "engine/TextureMemory.h"
 #include "engine/sdl/SdlQuad.h"
 
 #include <SDL.h>
@@ -197,14 +198,23 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
     // Plain colour that is added is drawn with a white pixel: SDL's software renderer takes a rectangle of plain
     // colour for a fill, which ignores additive blending.
     const Texture* source = texture ? texture : m_white.get();
-    // A shrunk picture's frames may begin between two of its pixels; the nearest is as near as drawing gets.
-    if (const auto quads =
-            uprightQuads(vertices, indices, source->pixelWidth(), source->pixelHeight(), !texture, source->shrunk())) {
+    // A shrunk picture's frames may begin between two of its pixels; the nearest is as near as drawing gets. One
+    // with an opaque part is drawn 1:1, so that the part can be copied apart.
+    if (const auto quads = uprightQuads(vertices, indices, source->pixelWidth(), source->pixelHeight(), !texture,
+                                        source->shrunk(), source->shrunk() && splitsOverOpaque(texture, blend))) {
         for (const SdlQuad& quad : *quads) {
             // What covers its rectangle wholly is copied over it rather than blended: several times quicker.
             const bool opaque = blend == BlendMode::Alpha && quad.colour.a == 255 && (!texture || texture->opaque());
             if (!texture && blend == BlendMode::Alpha) {
                 fillQuad(m_renderer, quad, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            } else if (const auto split = !opaque && splitsOverOpaque(texture, blend)
+                                              ? splitOverOpaque(quad, texture->opaqueArea(), kLeastOpaqueArea)
+                                              : std::nullopt) {
+                // A pixel of alpha 255 blended is the pixel itself, so its opaque part is copied instead.
+                copyQuad(m_renderer, native(source), split->inside, SDL_BLENDMODE_NONE);
+                for (int band = 0; band < split->bandCount; ++band) {
+                    copyQuad(m_renderer, native(source), split->bands[static_cast<std::size_t>(band)], mode);
+                }
             } else if (SDL_Texture* stretched = opaque || !texture ? nullptr : stretchedCopy(*texture, quad)) {
                 SdlQuad unstretched = quad;
                 unstretched.source = {0, 0, quad.destination.w, quad.destination.h};
