@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace mirvo {
 namespace {
@@ -130,6 +132,94 @@ TEST(StillPicture, AScrollingListShowsTheSamePixelsAsTheFrameDrawnInFullAndItsBu
         director.draw();
         EXPECT_EQ(shown.pixels, renderer.readPixels().pixels) << "frame " << frame;
         director.redraw();
+    }
+    director.setPlatform(Backend{});
+}
+
+Color4B pixelAt(const Image& image, int x, int y) {
+    const auto* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+/// A guide's shade over a screen, with a hole over one button: a turning ring drawn as triangles, a sprite turned
+/// by 45 degrees and an upright button outside the hole are dimmed alike by the shade, frame after frame, whether
+/// they come from the picture of what stays still or are drawn over it.
+TEST(StillPicture, AShadeWithAHoleDimsTurningAndTurnedSpritesAsItDimsTheRest) {
+    testing::FakePlatform fake;
+    auto drawing = SdlRenderer::offscreen(270, 480);
+    ASSERT_TRUE(drawing);
+    SdlRenderer& renderer = *drawing;
+    Backend backend;
+    backend.renderer = &renderer;
+    backend.images = &fake.images;
+    backend.glyphs = &fake.glyphs;
+    Director& director = *Director::getInstance();
+    director.setPlatform(backend);
+    for (const char* name : {"ring.png", "turned.png", "button.png"}) {
+        fake.addPicture(name, 200, 200);
+    }
+    const auto sprite = [](const char* name, Color3B colour, Vec2 at, float rotation) {
+        auto node = Sprite::create(name);
+        node->setColor(colour);
+        node->setPosition(at);
+        node->setRotation(rotation);
+        return node;
+    };
+    auto scene = Scene::create();
+    scene->addChild(GradientLayer::create({20, 30, 90, 255}, {60, 20, 40, 255}));
+    auto button = sprite("button.png", {70, 90, 180}, {300, 250}, 0);
+    auto turned = sprite("turned.png", {250, 160, 60}, {900, 250}, -45);
+    auto ring = sprite("ring.png", {240, 200, 80}, {600, 700}, 0);
+    scene->addChild(button);
+    scene->addChild(turned, 3);
+    scene->addChild(ring, 3);
+    director.runScene(scene);
+    director.step(1.0f / 60);
+    // Design points to the output's pixels: a quarter of the size, y downwards.
+    const auto at = [](const Image& image, Vec2 point) {
+        return pixelAt(image, static_cast<int>(point.x / 4), static_cast<int>((1920 - point.y) / 4));
+    };
+    const Vec2 inHole{540, 1380};
+    const Image bare = renderer.readPixels();
+
+    const Rect hole{{300, 1300}, {480, 160}};
+    auto container = Layer::create();
+    container->setGlobalZ(400);
+    auto clip = ClippingNode::create(hole);
+    clip->setInverted(true);
+    auto shade = ColorLayer::create({0, 0, 0, 200});
+    shade->setShade(true);
+    clip->addChild(shade);
+    container->addChild(clip, 1);
+    scene->addChild(container, 100);
+    for (int frame = 0; frame < 20; ++frame) {
+        ring->setRotation(ring->rotation() + 7.5f);
+        director.step(1.0f / 60);
+        const Image shown = renderer.readPixels();
+        director.draw();
+        const Image full = renderer.readPixels();
+        director.redraw();
+        // What is left of a colour under black at 200 of 255.
+        const auto dimmed = [&](Vec2 point) {
+            const Color4B before = at(bare, point);
+            const Color4B after = at(shown, point);
+            for (const auto& [was, is] : {std::pair{before.r, after.r}, {before.g, after.g}, {before.b, after.b}}) {
+                if (std::abs(static_cast<int>(is) - was * 55 / 255) > 2) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        EXPECT_TRUE(dimmed(ring->position())) << "frame " << frame;
+        EXPECT_TRUE(dimmed(turned->position())) << "frame " << frame;
+        EXPECT_TRUE(dimmed(button->position())) << "frame " << frame;
+        EXPECT_EQ(at(shown, inHole), at(bare, inHole)) << "frame " << frame;
+        ASSERT_EQ(shown.pixels.size(), full.pixels.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i) {
+            differing += shown.pixels[i] != full.pixels[i] ? 1 : 0;
+        }
+        ASSERT_EQ(differing, 0u) << "frame " << frame;
     }
     director.setPlatform(Backend{});
 }
