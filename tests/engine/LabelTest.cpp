@@ -89,6 +89,7 @@ TEST_F(LabelTest, FixedBoxKeepsItsSizeAndAlignsTheText) {
 }
 
 TEST_F(LabelTest, ALabelOutOfSightIsDrawnWithItsLatestTextOnceAnyOfItComesIntoSight) {
+    platform.renderer.output = {1080, 1920}; // one pixel per point
     auto clip = ClippingNode::create(Rect{{0, 0}, {100, 100}});
     scene->addChild(clip);
     auto label = Label::create("远方", 20); // 40 × 20 about its centre
@@ -104,7 +105,7 @@ TEST_F(LabelTest, ALabelOutOfSightIsDrawnWithItsLatestTextOnceAnyOfItComesIntoSi
     Director::getInstance()->step(0);
     EXPECT_EQ(Label::rasterisedCount(), rasterised + 1);
     const auto drawn =
-        std::find_if(platform.renderer.frame.begin(), platform.renderer.frame.end(), [](const DrawCall& call) {
+        std::find_if(platform.renderer.frame.begin(), platform.renderer.frame.end(), [](const testing::DrawCall& call) {
             const auto* texture = dynamic_cast<const testing::FakeTexture*>(call.texture);
             return texture && texture->image.width == 80 && texture->image.height == 20;
         });
