@@ -174,6 +174,12 @@ public:
     virtual FontMetrics metrics(FontFace face, int pixelSize) = 0;
     /// Nullopt when no font has the character.
     virtual std::optional<Glyph> glyph(FontFace face, int pixelSize, char32_t character) = 0;
+    /// The advance that glyph() gives the character, for laying text out without drawing it; nullopt where
+    /// glyph() is.
+    virtual std::optional<int> advance(FontFace face, int pixelSize, char32_t character) {
+        const std::optional<Glyph> drawn = glyph(face, pixelSize, character);
+        return drawn ? std::optional<int>(drawn->advance) : std::nullopt;
+    }
 };
 
 /// Music and sound effects. A device that cannot play simply plays nothing.

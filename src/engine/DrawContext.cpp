@@ -177,6 +177,21 @@ void DrawContext::drawTriangles(const Texture* texture, std::span<const Vertex> 
     }
 }
 
+bool DrawContext::inSight(const Transform& toScene, const Rect& local) const {
+    const Transform toPixels = m_sceneToPixels.after(toScene);
+    const Vertex corners[4] = {
+        {toPixels.apply({local.minX(), local.minY()}), {}, {}},
+        {toPixels.apply({local.maxX(), local.minY()}), {}, {}},
+        {toPixels.apply({local.maxX(), local.maxY()}), {}, {}},
+        {toPixels.apply({local.minX(), local.maxY()}), {}, {}},
+    };
+    // The same box as the one by which a collected command is found outside its clip.
+    const Rect box = outerBox(corners);
+    const std::vector<Rect>& region = m_regions[m_clipStack.back()];
+    return std::any_of(region.begin(), region.end(),
+                       [&](const Rect& allowed) { return !isEmpty(intersection(box, allowed)); });
+}
+
 void DrawContext::pushClip(const Transform& toScene, const Rect& local, bool inverted) {
     const Transform toPixels = m_sceneToPixels.after(toScene);
     const Vec2 corners[4] = {toPixels.apply({local.minX(), local.minY()}), toPixels.apply({local.maxX(), local.minY()}),

@@ -35,6 +35,10 @@ public:
     void drawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                        const Transform& toScene, BlendMode blend = BlendMode::Alpha);
 
+    /// Whether a rectangle of the node would show any pixel within the clip in force: a quad drawn where this is
+    /// false is left out of the pass anyway, so what it needs made first can wait until it comes into sight.
+    bool inSight(const Transform& toScene, const Rect& local) const;
+
     /// Limits what follows to a rectangle of the node (or, inverted, to everything outside it), within the
     /// limits already in force.
     void pushClip(const Transform& toScene, const Rect& local, bool inverted);

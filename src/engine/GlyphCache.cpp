@@ -14,6 +14,19 @@ const Glyph* GlyphCache::glyph(FontFace face, int pixelSize, char32_t character)
     return found->second ? &*found->second : nullptr;
 }
 
+std::optional<int> GlyphCache::advance(FontFace face, int pixelSize, char32_t character) {
+    const auto key = std::make_tuple(face, pixelSize, character);
+    if (auto drawn = m_glyphs.find(key); drawn != m_glyphs.end()) {
+        return drawn->second ? std::optional<int>(drawn->second->advance) : std::nullopt;
+    }
+    auto found = m_advances.find(key);
+    if (found == m_advances.end()) {
+        GlyphSource* source = platform().glyphs;
+        found = m_advances.emplace(key, source ? source->advance(face, pixelSize, character) : std::nullopt).first;
+    }
+    return found->second;
+}
+
 FontMetrics GlyphCache::metrics(FontFace face, int pixelSize) {
     const auto key = std::make_pair(face, pixelSize);
     auto found = m_metrics.find(key);
@@ -26,6 +39,7 @@ FontMetrics GlyphCache::metrics(FontFace face, int pixelSize) {
 
 void GlyphCache::clear() {
     m_glyphs.clear();
+    m_advances.clear();
     m_metrics.clear();
 }
 

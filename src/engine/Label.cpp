@@ -1,6 +1,7 @@
 #include "engine/Label.h"
 
 #include "engine/DrawContext.h"
+#include "engine/GlyphCache.h"
 #include "engine/Platform.h"
 #include "engine/TextureCache.h"
 #include "engine/TextureMemory.h"
@@ -102,17 +103,25 @@ std::vector<std::uint8_t> dilated(const std::vector<std::uint8_t>& mask, int wid
 
 /// The coverage of the laid-out glyphs, one byte a pixel of a width × height image with the text's top left at
 /// the origin given; where glyphs overlap, the stronger wins.
-std::vector<std::uint8_t> glyphMask(const TextLayout& layout, int width, int height, int originX, int originY) {
+std::vector<std::uint8_t> glyphMask(const TextLayout& layout, const TextStyle& style, int width, int height,
+                                    int originX, int originY) {
+    GlyphCache& cache = *GlyphCache::getInstance();
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * height);
     for (const auto& placed : layout.glyphs) {
-        const Image& glyph = placed.glyph->image;
+        const Glyph* drawn = cache.glyph(style.face, std::max(1, style.pixelSize), placed.character);
+        if (!drawn) {
+            continue;
+        }
+        const Image& glyph = drawn->image;
+        const int left = placed.pen + drawn->bearingX;
+        const int top = placed.baseline - drawn->bearingY;
         for (int y = 0; y < glyph.height; ++y) {
-            const int ty = originY + placed.y + y;
+            const int ty = originY + top + y;
             if (ty < 0 || ty >= height) {
                 continue;
             }
             for (int x = 0; x < glyph.width; ++x) {
-                const int tx = originX + placed.x + x;
+                const int tx = originX + left + x;
                 if (tx < 0 || tx >= width) {
                     continue;
                 }
@@ -235,7 +244,8 @@ std::string Label::cacheKey() const {
 }
 
 void Label::relayout() {
-    const TextLayout layout = layOutText(m_text, m_style);
+    m_layout = layOutText(m_text, m_style);
+    const TextLayout& layout = m_layout;
     m_lineCount = layout.lineCount;
     const int pad = m_outline ? m_outlineWidth : 0;
     const int shadowX = m_shadow ? pixels(std::abs(m_shadowOffset.x)) : 0;
@@ -252,6 +262,11 @@ void Label::draw(DrawContext& context, const Transform& toScene) {
     // The text is tinted as it is set; a label recoloured later is tinted as it is drawn, unless that would have to
     // undo another tint.
     if (m_textureDirty || scale != m_textureScale || (colour != m_textureTint && m_textureTint != Color3B{})) {
+        if (!context.inSight(toScene, {{0, 0}, contentSize()})) {
+            // Nothing of it would show, as on a page of a list not yet scrolled to: its glyphs and its picture
+            // are drawn once it comes into sight.
+            return;
+        }
         m_textureDirty = false;
         m_textureScale = scale;
         m_textureTint = colour;
@@ -262,7 +277,7 @@ void Label::draw(DrawContext& context, const Transform& toScene) {
             m_texture = found->second.lock();
         }
         if (!m_texture) {
-            const TextLayout layout = layOutText(m_text, m_style);
+            const TextLayout& layout = m_layout;
             const int pad = m_outline ? m_outlineWidth : 0;
             const int shadowX = m_shadow ? pixels(std::abs(m_shadowOffset.x)) : 0;
             const int shadowY = m_shadow ? pixels(std::abs(m_shadowOffset.y)) : 0;
@@ -274,7 +289,7 @@ void Label::draw(DrawContext& context, const Transform& toScene) {
                 const int shadowDy = m_shadow ? -static_cast<int>(std::lround(m_shadowOffset.y)) : 0;
                 const int originX = pad + std::max(0, -shadowDx);
                 const int originY = pad + std::max(0, -shadowDy);
-                const std::vector<std::uint8_t> mask = glyphMask(layout, width, height, originX, originY);
+                const std::vector<std::uint8_t> mask = glyphMask(layout, m_style, width, height, originX, originY);
                 Image image{width, height, std::vector<std::uint8_t>(mask.size() * 4)};
                 if (m_shadow) {
                     // Design y grows upwards, image rows downwards.

@@ -57,6 +57,7 @@ private:
     int m_outlineWidth = 0;
     std::optional<Color4B> m_shadow;
     Vec2 m_shadowOffset;
+    TextLayout m_layout; ///< as the text, its style and its box stand
     int m_lineCount = 0;
     bool m_textureDirty = true;
     float m_textureScale = 1; ///< the window's scale that the texture was shrunk to

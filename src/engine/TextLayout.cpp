@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace mirvo {
 namespace {
@@ -42,29 +43,31 @@ struct Line {
     int width = 0;
 };
 
-/// The glyph and the advance of each character; a line break has no glyph.
+/// The character shown for each character and its advance; a line break, or a character that no font has
+/// nor any stand-in, shows none.
 struct Shaped {
-    std::vector<const Glyph*> glyphs;
+    std::vector<std::optional<char32_t>> shown;
     std::vector<int> advances;
 };
 
 /// Finds every character's glyph: a character that the font lacks shows the replacement character, or a
 /// question mark where that is missing too, and one with no glyph at all still takes half the size.
 Shaped shape(GlyphCache& cache, const std::u32string& characters, FontFace face, int size) {
-    Shaped shaped{std::vector<const Glyph*>(characters.size()), std::vector<int>(characters.size())};
+    Shaped shaped{std::vector<std::optional<char32_t>>(characters.size()), std::vector<int>(characters.size())};
     for (std::size_t i = 0; i < characters.size(); ++i) {
         if (characters[i] == U'\n') {
             continue;
         }
-        const Glyph* glyph = cache.glyph(face, size, characters[i]);
-        if (!glyph) {
-            glyph = cache.glyph(face, size, kReplacement);
+        for (const char32_t candidate : {characters[i], kReplacement, U'?'}) {
+            if (const std::optional<int> advance = cache.advance(face, size, candidate)) {
+                shaped.shown[i] = candidate;
+                shaped.advances[i] = *advance;
+                break;
+            }
         }
-        if (!glyph) {
-            glyph = cache.glyph(face, size, U'?');
+        if (!shaped.shown[i]) {
+            shaped.advances[i] = size / 2;
         }
-        shaped.glyphs[i] = glyph;
-        shaped.advances[i] = glyph ? glyph->advance : size / 2;
     }
     return shaped;
 }
@@ -200,8 +203,8 @@ TextLayout place(const std::vector<Line>& lines, const Shaped& shaped, const Tex
         }
         const int baseline = top + static_cast<int>(l) * lineHeight + (metrics.ascent > 0 ? metrics.ascent : size);
         for (const std::size_t k : line.characters) {
-            if (const Glyph* glyph = shaped.glyphs[k]) {
-                layout.glyphs.push_back({glyph, pen + glyph->bearingX, baseline - glyph->bearingY});
+            if (const std::optional<char32_t> shown = shaped.shown[k]) {
+                layout.glyphs.push_back({*shown, pen, baseline});
             }
             pen += shaped.advances[k];
         }

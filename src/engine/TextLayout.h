@@ -27,12 +27,13 @@ struct TextStyle {
     VerticalAlign verticalAlign = VerticalAlign::Top;
 };
 
-/// Where every glyph of a text goes, in pixels from the top-left corner of the text's box.
+/// Where every glyph of a text goes, in pixels from the top-left corner of the text's box. The glyphs are
+/// named, not drawn: the glyph cache draws each when the text is first drawn.
 struct TextLayout {
     struct Placed {
-        const Glyph* glyph;
-        int x;
-        int y;
+        char32_t character; ///< the one shown, a stand-in where the fonts lack the text's own
+        int pen;            ///< where the pen stands
+        int baseline;
     };
     std::vector<Placed> glyphs;
     int width = 0;

@@ -120,6 +120,13 @@ std::optional<Glyph> FakeGlyphSource::glyph(FontFace, int pixelSize, char32_t ch
     return glyph;
 }
 
+std::optional<int> FakeGlyphSource::advance(FontFace, int pixelSize, char32_t character) {
+    if (character == 1) {
+        return std::nullopt;
+    }
+    return character < 0x80 ? pixelSize / 2 : pixelSize;
+}
+
 std::optional<Image> FakeImageCodec::decode(std::span<const std::byte> file) const {
     std::string text(reinterpret_cast<const char*>(file.data()), file.size());
     std::istringstream in(text);

@@ -82,7 +82,9 @@ class FakeGlyphSource final : public GlyphSource {
 public:
     FontMetrics metrics(FontFace face, int pixelSize) override;
     std::optional<Glyph> glyph(FontFace face, int pixelSize, char32_t character) override;
+    std::optional<int> advance(FontFace face, int pixelSize, char32_t character) override;
 
+    /// Glyphs drawn; advances asked for are not counted.
     int glyphRequests = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 
+#include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
@@ -88,6 +89,30 @@ TEST_F(LabelTest, FixedBoxKeepsItsSizeAndAlignsTheText) {
     EXPECT_EQ(alphaAt(99, 55), 255) << "the character sits in the lower-right corner, on the last line's baseline";
     EXPECT_EQ(alphaAt(79, 55), 0);
     EXPECT_EQ(alphaAt(0, 0), 0);
+}
+
+TEST_F(LabelTest, ALabelOutOfSightIsDrawnWithItsLatestTextOnceAnyOfItComesIntoSight) {
+    platform.renderer.output = {1080, 1920}; // one pixel per point
+    auto clip = ClippingNode::create(Rect{{0, 0}, {100, 100}});
+    scene->addChild(clip);
+    auto label = Label::create("远方", 20); // 40 × 20 about its centre
+    label->setPosition({300, 50});
+    clip->addChild(label);
+    const std::size_t rasterised = Label::rasterisedCount();
+    const int glyphs = platform.glyphs.glyphRequests;
+    Director::getInstance()->step(0);
+    EXPECT_EQ(Label::rasterisedCount(), rasterised) << "wholly outside the clip";
+    EXPECT_EQ(platform.glyphs.glyphRequests, glyphs) << "its glyphs wait too";
+    label->setText("远方的山");
+    label->setPosition({139, 50}); // 80 wide: one point of it inside
+    Director::getInstance()->step(0);
+    EXPECT_EQ(Label::rasterisedCount(), rasterised + 1);
+    const auto drawn =
+        std::find_if(platform.renderer.frame.begin(), platform.renderer.frame.end(), [](const testing::DrawCall& call) {
+            const auto* texture = dynamic_cast<const testing::FakeTexture*>(call.texture);
+            return texture && texture->image.width == 80 && texture->image.height == 20;
+        });
+    EXPECT_NE(drawn, platform.renderer.frame.end()) << "the picture of the four characters, cut by the clip";
 }
 
 TEST_F(LabelTest, BrokenUtf8AndUnknownCharactersStillLayOut) {

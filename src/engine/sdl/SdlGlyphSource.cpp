@@ -12,6 +12,62 @@ namespace {
 
 constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 400;
+/// The blocks of each font file kept: what the outlines, metrics and character maps of the game's texts read
+/// again and again.
+constexpr std::size_t kFontBlocksKept = 256;
+
+/// A stream over a font file's blocks, with its own position, for one opened size of the font.
+struct BlockStream {
+    std::shared_ptr<BlockFile> file;
+    std::uint64_t position = 0;
+};
+
+BlockStream& streamOf(SDL_RWops* context) {
+    return *static_cast<BlockStream*>(context->hidden.unknown.data1);
+}
+
+SDL_RWops* openStream(std::shared_ptr<BlockFile> file) {
+    SDL_RWops* context = SDL_AllocRW();
+    if (!context) {
+        return nullptr;
+    }
+    context->type = SDL_RWOPS_UNKNOWN;
+    context->hidden.unknown.data1 = new BlockStream{std::move(file)};
+    context->size = [](SDL_RWops* self) -> Sint64 { return static_cast<Sint64>(streamOf(self).file->size()); };
+    context->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        BlockStream& stream = streamOf(self);
+        const auto size = static_cast<Sint64>(stream.file->size());
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.position)
+                                                    : size;
+        const Sint64 target = base + offset;
+        if (target < 0) {
+            return SDL_SetError("seek before the start of a font file");
+        }
+        stream.position = static_cast<std::uint64_t>(target);
+        return target;
+    };
+    context->read = [](SDL_RWops* self, void* out, std::size_t size, std::size_t count) -> std::size_t {
+        BlockStream& stream = streamOf(self);
+        if (size == 0 || count == 0) {
+            return 0;
+        }
+        const std::size_t wanted = size * count;
+        if (wanted / size != count) {
+            return 0;
+        }
+        const std::size_t got = stream.file->read(stream.position, out, wanted);
+        stream.position += got;
+        return got / size;
+    };
+    context->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+    context->close = [](SDL_RWops* self) -> int {
+        delete &streamOf(self);
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return context;
+}
 
 /// The installed font of exactly this family and weight; fontconfig would otherwise offer any other font.
 std::optional<FontFile> match(const char* family, int weight) {
@@ -78,7 +134,13 @@ TTF_Font* SdlGlyphSource::font(const FontFile& file, int pixelSize) {
     auto found = m_open.find(key);
     if (found == m_open.end()) {
         // A font that fails to open stays null in the table, so that it is not tried again on every label.
-        FontPtr opened(TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index));
+        auto& blocks = m_files[file.path];
+        if (!blocks) {
+            blocks = BlockFile::open(file.path, kFontBlocksKept);
+        }
+        // SDL_ttf closes the stream with the font, and also when the font fails to open.
+        SDL_RWops* stream = blocks ? openStream(blocks) : nullptr;
+        FontPtr opened(stream ? TTF_OpenFontIndexRW(stream, 1, pixelSize, file.index) : nullptr);
         if (opened) {
             TTF_SetFontHinting(opened.get(), TTF_HINTING_LIGHT);
         }
@@ -109,6 +171,19 @@ FontMetrics SdlGlyphSource::metrics(FontFace face, int pixelSize) {
         }
     }
     return {};
+}
+
+std::optional<int> SdlGlyphSource::advance(FontFace face, int pixelSize, char32_t character) {
+    // The same choice of face as glyph() makes, so that the advance is the one the glyph is drawn with.
+    for (const FontFile* file : faces(face)) {
+        TTF_Font* opened = font(*file, pixelSize);
+        int advance = 0;
+        if (opened && TTF_GlyphIsProvided32(opened, character) &&
+            TTF_GlyphMetrics32(opened, character, nullptr, nullptr, nullptr, nullptr, &advance) == 0) {
+            return advance;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Glyph> SdlGlyphSource::glyph(FontFace face, int pixelSize, char32_t character) {

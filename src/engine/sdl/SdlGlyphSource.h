@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Backend.h"
+#include "engine/sdl/BlockFile.h"
 
 #include <filesystem>
 #include <map>
@@ -30,7 +31,8 @@ struct FontSet {
     static std::optional<FontSet> find();
 };
 
-/// Rasterises characters through SDL_ttf. Each face is opened once for each size that is asked for.
+/// Rasterises characters through SDL_ttf. Each face is opened once for each size that is asked for, and all the
+/// sizes of a file read it through one store of its blocks.
 class SdlGlyphSource final : public GlyphSource {
 public:
     explicit SdlGlyphSource(FontSet fonts);
@@ -40,6 +42,7 @@ public:
 
     FontMetrics metrics(FontFace face, int pixelSize) override;
     std::optional<Glyph> glyph(FontFace face, int pixelSize, char32_t character) override;
+    std::optional<int> advance(FontFace face, int pixelSize, char32_t character) override;
 
 private:
     struct FontCloser {
@@ -52,6 +55,7 @@ private:
     std::vector<const FontFile*> faces(FontFace face) const;
 
     FontSet m_fonts;
+    std::map<std::filesystem::path, std::shared_ptr<BlockFile>> m_files;
     std::map<std::pair<std::string, int>, FontPtr> m_open; ///< by file, face index and size
 };
 
