@@ -108,7 +108,11 @@ std::optional<SdlQuad> uprightQuad(std::span<const Vertex> vertices, std::span<c
     const int y = static_cast<int>(std::lround(top));
     int width = static_cast<int>(std::lround(right)) - x;
     int height = static_cast<int>(std::lround(bottom)) - y;
-    if (oneToOne) {
+    // Only a whole picture: the parts of a stretched frame or of an atlas meet their neighbours at the drawn edges,
+    // and a part copied at its own size would leave a pixel's gap or overlap between them.
+    const bool whole =
+        *sourceLeft == 0 && *sourceTop == 0 && *sourceRight == textureWidth && *sourceBottom == textureHeight;
+    if (oneToOne && whole) {
         // Never more than half a pixel wider than drawn, so that no pixel wholly inside the triangles is left out.
         const auto onePerTexel = [](float drawn, int texels) {
             const float over = drawn - static_cast<float>(texels);

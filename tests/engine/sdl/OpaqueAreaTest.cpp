@@ -193,5 +193,32 @@ TEST(OpaqueArea, AShrunkFrameDrawnWithinHalfAPixelOfItsSizeIsCopied1To1AndStillD
     }
 }
 
+TEST(OpaqueArea, ThePartsOfAShrunkPictureDrawnSideBySideMeetWithoutAGap) {
+    // A stretched frame's parts, or an atlas's frames, meet at their drawn edges: a part copied at its own size
+    // would leave a column of what lies beneath between it and the next.
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 120;
+    auto renderer = SdlRenderer::offscreen(kWidth, kHeight);
+    ASSERT_TRUE(renderer);
+    const Image frame = picture(120, 70, [](int x, int y) { return roundedFrame(120, 70, 17, x, y); });
+    const TextureRef split = renderer->createTexture(frame);
+    split->setPictureSize(241, 141);
+    split->setOpaqueArea(opaqueArea(frame));
+    renderer->clear({0, 0, 0, 255});
+    // The left half drawn 60.45 pixels wide from 30.4, which rounds to 61 pixels, the right half from where it ends.
+    constexpr float kLeft = 30.4f;
+    constexpr float kMiddle = kLeft + 60.45f;
+    renderer->drawTriangles(split.get(), quad({{kLeft, 20}, {kMiddle - kLeft, 70}}, {{0, 0}, {0.5f, 1}}), kQuadIndices,
+                            BlendMode::Alpha);
+    renderer->drawTriangles(split.get(), quad({{kMiddle, 20}, {60, 70}}, {{0.5f, 0}, {0.5f, 1}}), kQuadIndices,
+                            BlendMode::Alpha);
+    const Image shot = renderer->readPixels();
+    constexpr int kRow = 55;
+    for (int x = 32; x < 148; ++x) {
+        const std::uint8_t* pixel = &shot.pixels[(static_cast<std::size_t>(kRow) * kWidth + x) * 4];
+        EXPECT_GT(pixel[0] + pixel[1] + pixel[2], 0) << "column " << x;
+    }
+}
+
 } // namespace
 } // namespace mirvo

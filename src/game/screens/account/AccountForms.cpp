@@ -27,8 +27,8 @@ Node* addFormBackground(Node& form) {
     addSprite(form, kBackground, VisibleRect::center(), {.scale = kBackdropScale});
     auto frame = GameCapacity::createSmallFrame();
     form.addChild(frame);
-    // Centred, as on the login screen: the planet and the title are one picture.
-    addSprite(form, kLogo, {0.5f * w, 0.767f * h}, {.scale = kLogoScale, .slot = {.z = kLogoZ}});
+    // Centred, as on the login screen: the planet and the title are one picture, its name clear of the form's cap.
+    addSprite(form, kLogo, {0.5f * w, 0.792f * h}, {.scale = kLogoScale, .slot = {.z = kLogoZ}});
     return frame.get();
 }
 
