@@ -84,68 +84,32 @@ public:
 
     // ---- Around the board ----
 
-    static DataManagement& store() { return *DataManagement::getInstance(); }
+    static DataManagement& store() { return road::store(); }
 
     template <class Condition>
     bool runUntil(Condition condition, double seconds) {
-        for (double waited = 0; waited < seconds; waited += kPoll) {
-            if (condition()) {
-                return true;
-            }
-            m_driver.step(kPoll);
-        }
-        return condition();
+        return road::runUntil(m_driver, condition, seconds);
     }
 
     /// The first node under the running scene that is a T, or null.
     template <class T>
     static T* find() {
-        std::function<T*(Node&)> search = [&](Node& node) -> T* {
-            if (auto* found = dynamic_cast<T*>(&node)) {
-                return found;
-            }
-            for (const Handle<Node>& child : node.children()) {
-                if (T* inside = search(*child)) {
-                    return inside;
-                }
-            }
-            return nullptr;
-        };
-        Scene* scene = Director::getInstance()->runningScene();
-        return scene ? search(*scene) : nullptr;
+        return road::find<T>();
     }
 
-    bool shows(std::string_view textOrPicture) const {
-        const auto shown = m_driver.nodes();
-        return std::any_of(shown.begin(), shown.end(), [&](const drive::Driver::NodeInfo& node) {
-            return node.text == textOrPicture || node.picture == textOrPicture;
-        });
-    }
+    bool shows(std::string_view textOrPicture) const { return road::shows(m_driver, textOrPicture); }
     /// Taps the middle of the topmost shown node that passes the test; false when none does.
     template <class Test>
     bool tapShown(Test test) {
-        const auto shown = m_driver.nodes();
-        const auto found = std::find_if(shown.rbegin(), shown.rend(), test);
-        if (found == shown.rend()) {
-            return false;
-        }
-        m_driver.tap(found->box.origin + Vec2{found->box.size.width / 2, found->box.size.height / 2});
-        return true;
+        return road::tapShown(m_driver, test);
     }
     void tapPicture(std::string_view picture) {
-        ASSERT_TRUE(tapShown([&](const drive::Driver::NodeInfo& node) { return node.picture == picture; }))
-            << "nothing shows " << picture;
+        ASSERT_TRUE(road::tapPicture(m_driver, picture)) << "nothing shows " << picture;
     }
-    bool onScreen(std::string_view screen) const { return m_driver.sceneClass() == screen; }
+    bool onScreen(std::string_view screen) const { return road::onScreen(m_driver, screen); }
 
     /// Reads a story to its end, a tap a line.
-    void readStory() {
-        for (int taps = 0; taps < 40 && find<StoryLine>(); ++taps) {
-            m_driver.tap({540, 300});
-            m_driver.step(0.2);
-        }
-        ASSERT_EQ(find<StoryLine>(), nullptr) << "the story never ended";
-    }
+    void readStory() { ASSERT_TRUE(road::readStory(m_driver)) << "the story never ended"; }
 
     /// Taps the box of a level on the shown page of the level pages, from 1.
     void tapLevelBox(int index) {
@@ -202,7 +166,7 @@ public:
     static constexpr const char* kAchievementButton = road::kAchievementButton;
 
 private:
-    static constexpr double kPoll = 0.05;
+    static constexpr double kPoll = road::kPoll;
     drive::Driver& m_driver;
 };
 

@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -167,35 +168,45 @@ bool halve(const mirvo::SdlImageCodec& codec, const fs::path& picture) {
     return !withSize.empty() && writeFile(copy, withSize);
 }
 
-} // namespace
+using Stamps = std::map<std::string, std::string>;
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mirvo-halve ASSETS_DIR\n");
-        return 2;
+/// The stamps of the last run, by picture, when it ran under the same SDL; none otherwise.
+Stamps readStamps(const fs::path& file, const std::string& version) {
+    Stamps stamps;
+    std::ifstream in(file);
+    std::string line;
+    if (!in || !std::getline(in, line) || line != version) {
+        return stamps;
     }
-    const auto started = std::chrono::steady_clock::now();
-    const fs::path assets = fs::absolute(argv[1]);
-    const fs::path state = assets / kStateFolder;
-    const std::string version = sdlVersion();
-
-    std::map<std::string, std::string> old;
-    if (std::ifstream in(state / kStamps); in) {
-        std::string line;
-        if (std::getline(in, line) && line == version) {
-            while (std::getline(in, line)) {
-                const auto tab = line.find('\t');
-                if (tab != std::string::npos) {
-                    old[line.substr(0, tab)] = line.substr(tab + 1);
-                }
-            }
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos) {
+            stamps[line.substr(0, tab)] = line.substr(tab + 1);
         }
     }
+    return stamps;
+}
 
-    std::map<std::string, std::string> stamps;
+bool writeStamps(const fs::path& file, const std::string& version, const Stamps& stamps) {
+    std::ostringstream text;
+    text << version << '\n';
+    for (const auto& [relative, key] : stamps) {
+        text << relative << '\t' << key << '\n';
+    }
+    const std::string written = text.str();
+    return writeFile(file, std::as_bytes(std::span(written.data(), written.size())));
+}
+
+/// What a walk over the assets found: the pictures that need a copy with their stamps, those whose copy is out of
+/// date or missing, and every copy there is.
+struct Survey {
+    Stamps stamps;
     std::vector<Job> jobs;
-    std::vector<fs::path> stale;
-    std::size_t pictures = 0;
+    std::vector<fs::path> copies;
+};
+
+std::optional<Survey> survey(const fs::path& assets, const Stamps& old) {
+    Survey found;
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(assets, error); !error && it != fs::recursive_directory_iterator();
          it.increment(error)) {
@@ -210,10 +221,9 @@ int main(int argc, char** argv) {
         if (!it->is_regular_file()) {
             continue;
         }
-        const std::string relative = path.lexically_relative(assets).generic_string();
         if (mirvo::half::isCopyName(name)) {
-            // Kept only while its picture still asks for it; checked below.
-            stale.push_back(path);
+            // Kept only while its picture still asks for it.
+            found.copies.push_back(path);
             continue;
         }
         if (mirvo::half::copyName(name).empty()) {
@@ -223,34 +233,44 @@ int main(int argc, char** argv) {
         if (!size || std::max(size->width, size->height) < mirvo::half::kLeastSide) {
             continue;
         }
-        ++pictures;
+        const std::string relative = path.lexically_relative(assets).generic_string();
         const std::string key = stampOf(path);
-        stamps[relative] = key;
-        const fs::path copy = path.parent_path() / mirvo::half::copyName(name);
+        found.stamps[relative] = key;
         const auto was = old.find(relative);
-        if (was == old.end() || was->second != key || !fs::exists(copy)) {
-            jobs.push_back({path, key});
+        if (was == old.end() || was->second != key || !fs::exists(path.parent_path() / mirvo::half::copyName(name))) {
+            found.jobs.push_back({path, key});
         }
     }
     if (error) {
         std::fprintf(stderr, "mirvo-halve: cannot read %s: %s\n", assets.c_str(), error.message().c_str());
-        return 1;
+        return std::nullopt;
     }
+    return found;
+}
 
+/// Removes the copies whose picture no longer asks for one; how many.
+std::size_t removeStale(const fs::path& assets, const Survey& found) {
+    std::unordered_set<std::string> wanted;
+    for (const auto& [relative, key] : found.stamps) {
+        wanted.insert(mirvo::half::copyName(relative));
+    }
     std::size_t removed = 0;
-    for (const fs::path& copy : stale) {
-        const std::string name = copy.filename().string();
-        const fs::path picture = copy.parent_path() / (name.substr(0, name.size() - 9) + ".png");
-        if (!stamps.contains(picture.lexically_relative(assets).generic_string())) {
+    for (const fs::path& copy : found.copies) {
+        if (!wanted.contains(copy.lexically_relative(assets).generic_string())) {
+            std::error_code error;
             fs::remove(copy, error);
             ++removed;
         }
     }
+    return removed;
+}
 
+/// Makes the copies of the jobs' pictures side by side; the pictures whose copy could not be made.
+std::vector<fs::path> halveAll(const std::vector<Job>& jobs) {
     const mirvo::SdlImageCodec codec;
     std::atomic<std::size_t> next{0};
     std::mutex guard;
-    std::vector<std::string> failed;
+    std::vector<fs::path> failed;
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < workers && i < jobs.size(); ++i) {
@@ -258,7 +278,7 @@ int main(int argc, char** argv) {
             for (std::size_t job = next++; job < jobs.size(); job = next++) {
                 if (!halve(codec, jobs[job].picture)) {
                     const std::lock_guard lock(guard);
-                    failed.push_back(jobs[job].picture.string());
+                    failed.push_back(jobs[job].picture);
                 }
             }
         });
@@ -266,26 +286,43 @@ int main(int argc, char** argv) {
     for (auto& thread : threads) {
         thread.join();
     }
-    for (const std::string& picture : failed) {
+    return failed;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mirvo-halve ASSETS_DIR\n");
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const fs::path assets = fs::absolute(argv[1]);
+    const fs::path state = assets / kStateFolder;
+    const std::string version = sdlVersion();
+
+    auto found = survey(assets, readStamps(state / kStamps, version));
+    if (!found) {
+        return 1;
+    }
+    const std::size_t removed = removeStale(assets, *found);
+    const std::vector<fs::path> failed = halveAll(found->jobs);
+    for (const fs::path& picture : failed) {
         std::fprintf(stderr, "mirvo-halve: no copy of %s\n", picture.c_str());
-        stamps.erase(fs::path(picture).lexically_relative(assets).generic_string());
+        // Tried again at the next run.
+        found->stamps.erase(picture.lexically_relative(assets).generic_string());
     }
 
-    std::ostringstream text;
-    text << version << '\n';
-    for (const auto& [relative, key] : stamps) {
-        text << relative << '\t' << key << '\n';
-    }
-    const std::string written = text.str();
+    std::error_code error;
     fs::create_directories(state, error);
-    if (!writeFile(state / kStamps, std::as_bytes(std::span(written.data(), written.size())))) {
+    if (!writeStamps(state / kStamps, version, found->stamps)) {
         std::fprintf(stderr, "mirvo-halve: cannot write %s\n", (state / kStamps).c_str());
         return 1;
     }
-    if (!jobs.empty() || removed > 0) {
+    if (!found->jobs.empty() || removed > 0) {
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         std::printf("mirvo-halve: %zu copies made and %zu removed, of %zu pictures, in %.1f s\n",
-                    jobs.size() - failed.size(), removed, pictures, took.count());
+                    found->jobs.size() - failed.size(), removed, found->stamps.size() + failed.size(), took.count());
     }
     return failed.empty() ? 0 : 1;
 }

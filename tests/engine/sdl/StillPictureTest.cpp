@@ -44,6 +44,21 @@ private:
     bool m_intoTarget = false;
 };
 
+/// Lets the director draw through `renderer`, with the fake platform's pictures and glyphs, while it lives.
+class DrawingThrough {
+public:
+    DrawingThrough(testing::FakePlatform& fake, Renderer& renderer) {
+        Backend backend;
+        backend.renderer = &renderer;
+        backend.images = &fake.images;
+        backend.glyphs = &fake.glyphs;
+        Director::getInstance()->setPlatform(backend);
+    }
+    ~DrawingThrough() { Director::getInstance()->setPlatform(Backend{}); }
+    DrawingThrough(const DrawingThrough&) = delete;
+    DrawingThrough& operator=(const DrawingThrough&) = delete;
+};
+
 /// A list of translucent rows that scrolls within its clip over a shaded backdrop, with translucent buttons drawn
 /// after it: one far from the list, one over its edge, and one over that one but clear of the list. Each frame,
 /// drawn over the picture of what stays still, must show the pixels of the same frame drawn in full.
@@ -53,12 +68,8 @@ TEST(StillPicture, AScrollingListShowsTheSamePixelsAsTheFrameDrawnInFullAndItsBu
     ASSERT_TRUE(drawing);
     auto counting = std::make_unique<CountingRenderer>(std::move(drawing));
     CountingRenderer& renderer = *counting;
-    Backend backend;
-    backend.renderer = &renderer;
-    backend.images = &fake.images;
-    backend.glyphs = &fake.glyphs;
+    const DrawingThrough through(fake, renderer);
     Director& director = *Director::getInstance();
-    director.setPlatform(backend);
 
     // Pictures of their own, so that no two draws that follow each other are one batch.
     for (const char* name : {"row-a.png", "row-b.png"}) {
@@ -133,7 +144,6 @@ TEST(StillPicture, AScrollingListShowsTheSamePixelsAsTheFrameDrawnInFullAndItsBu
         EXPECT_EQ(shown.pixels, renderer.readPixels().pixels) << "frame " << frame;
         director.redraw();
     }
-    director.setPlatform(Backend{});
 }
 
 Color4B pixelAt(const Image& image, int x, int y) {
@@ -149,12 +159,8 @@ TEST(StillPicture, AShadeWithAHoleDimsTurningAndTurnedSpritesAsItDimsTheRest) {
     auto drawing = SdlRenderer::offscreen(270, 480);
     ASSERT_TRUE(drawing);
     SdlRenderer& renderer = *drawing;
-    Backend backend;
-    backend.renderer = &renderer;
-    backend.images = &fake.images;
-    backend.glyphs = &fake.glyphs;
+    const DrawingThrough through(fake, renderer);
     Director& director = *Director::getInstance();
-    director.setPlatform(backend);
     for (const char* name : {"ring.png", "turned.png", "button.png"}) {
         fake.addPicture(name, 200, 200);
     }
@@ -221,7 +227,6 @@ TEST(StillPicture, AShadeWithAHoleDimsTurningAndTurnedSpritesAsItDimsTheRest) {
         }
         ASSERT_EQ(differing, 0u) << "frame " << frame;
     }
-    director.setPlatform(Backend{});
 }
 
 } // namespace
